@@ -1,0 +1,78 @@
+# Helpers that give every folder the same shape of target.
+
+# lyra_sources(OUT DIR): the .cpp files of a folder and its sub-folders,
+# except tests, so a folder's CMakeLists.txt does not list files by hand.
+function(lyra_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# lyra_platform_component(NAME [LIBS ...]): one object library of the
+# platform stand-in. Object libraries are linked only into libplatform.so,
+# so the process has one window system, one registry and one heap.
+function(lyra_platform_component name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  lyra_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name} OBJECT ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LYRA_PLATFORM_COMPONENTS ${name})
+endfunction()
+
+# lyra_plugin_code(NAME [LIBS ...]): a static library of plug-in code (core,
+# framework, chord, bend). It is linked into each plug-in library, whose
+# version script makes every symbol but the four entry points local, so the
+# two plug-ins that link the same code never collide in one process.
+function(lyra_plugin_code name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  lyra_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE platform ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC platform ${ARG_LIBS})
+endfunction()
+
+# lyra_plugin_library(NAME SOURCES ... LIBS ...): a plug-in shared library that
+# exports only the four COM server entry points.
+function(lyra_plugin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "lib")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map
+    -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map)
+endfunction()
+
+# lyra_test_dir(NAME LIBS ...): one test executable from every *Test.cpp of
+# the current folder, registered with CTest test by test.
+function(lyra_test_dir name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  list(APPEND srcs ${ARG_SOURCES})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    LYRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LYRA_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    LYRA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LYRA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()

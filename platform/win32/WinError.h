@@ -1,0 +1,70 @@
+#pragma once
+// Result codes: COM's HRESULT values and the Win32 error codes the platform
+// functions return. Area-specific codes (storage, connection points) live
+// beside their area.
+
+#include "platform/win32/WinTypes.h"
+
+using HRESULT = std::int32_t;
+using SCODE = HRESULT;
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr HRESULT MAKE_HRESULT_VALUE(DWORD v) { return static_cast<HRESULT>(v); }
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD e) {
+    return e == 0 ? 0 : static_cast<HRESULT>((e & 0xFFFF) | 0x80070000u);
+}
+
+// ---- HRESULT ----------------------------------------------------------------
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_UNEXPECTED = MAKE_HRESULT_VALUE(0x8000FFFF);
+constexpr HRESULT E_NOTIMPL = MAKE_HRESULT_VALUE(0x80004001);
+constexpr HRESULT E_NOINTERFACE = MAKE_HRESULT_VALUE(0x80004002);
+constexpr HRESULT E_POINTER = MAKE_HRESULT_VALUE(0x80004003);
+constexpr HRESULT E_ABORT = MAKE_HRESULT_VALUE(0x80004004);
+constexpr HRESULT E_FAIL = MAKE_HRESULT_VALUE(0x80004005);
+constexpr HRESULT E_ACCESSDENIED = MAKE_HRESULT_VALUE(0x80070005);
+constexpr HRESULT E_HANDLE = MAKE_HRESULT_VALUE(0x80070006);
+constexpr HRESULT E_OUTOFMEMORY = MAKE_HRESULT_VALUE(0x8007000E);
+constexpr HRESULT E_INVALIDARG = MAKE_HRESULT_VALUE(0x80070057);
+constexpr HRESULT CLASS_E_NOAGGREGATION = MAKE_HRESULT_VALUE(0x80040110);
+constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MAKE_HRESULT_VALUE(0x80040111);
+constexpr HRESULT REGDB_E_CLASSNOTREG = MAKE_HRESULT_VALUE(0x80040154);
+constexpr HRESULT CO_E_DLLNOTFOUND = MAKE_HRESULT_VALUE(0x800401F8);
+constexpr HRESULT CO_E_ERRORINDLL = MAKE_HRESULT_VALUE(0x800401F9);
+constexpr HRESULT SELFREG_E_CLASS = MAKE_HRESULT_VALUE(0x80040201);
+constexpr HRESULT CONNECT_E_NOCONNECTION = MAKE_HRESULT_VALUE(0x80040200);
+constexpr HRESULT CONNECT_E_ADVISELIMIT = MAKE_HRESULT_VALUE(0x80040201);
+constexpr HRESULT CONNECT_E_CANNOTCONNECT = MAKE_HRESULT_VALUE(0x80040202);
+
+// ---- Win32 error codes ------------------------------------------------------
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_INVALID_FUNCTION = 1;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_PATH_NOT_FOUND = 3;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr LONG ERROR_INVALID_DATA = 13;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
+constexpr LONG ERROR_NO_MORE_FILES = 18;
+constexpr LONG ERROR_WRITE_FAULT = 29;
+constexpr LONG ERROR_READ_FAULT = 30;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+constexpr LONG ERROR_ALREADY_EXISTS = 183;
+constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_BADKEY = 1010;
+constexpr LONG ERROR_CANTOPEN = 1011;
+constexpr LONG ERROR_CANTREAD = 1012;
+constexpr LONG ERROR_CANTWRITE = 1013;
+constexpr LONG ERROR_REGISTRY_CORRUPT = 1015;
+constexpr LONG ERROR_KEY_DELETED = 1018;
+
+// The calling thread's last error, as GetLastError reports it.
+DWORD GetLastError();
+void SetLastError(DWORD error);
