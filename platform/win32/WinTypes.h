@@ -71,8 +71,8 @@ constexpr BOOL FALSE = 0;
 // ---- handles ----------------------------------------------------------------
 // Each handle kind is a distinct pointer type, as with Win32's STRICT mode, so
 // that handles of different kinds cannot be mixed by mistake.
-#define LYRA_DECLARE_HANDLE(name)                                                                      \
-    struct name##__;                                                                                   \
+#define LYRA_DECLARE_HANDLE(name)                                                                                      \
+    struct name##__;                                                                                                   \
     using name = name##__*
 
 using HANDLE = void*;
@@ -87,6 +87,14 @@ LYRA_DECLARE_HANDLE(HHOOK);
 LYRA_DECLARE_HANDLE(HICON);
 LYRA_DECLARE_HANDLE(HRSRC);
 LYRA_DECLARE_HANDLE(HIMAGELIST);
+LYRA_DECLARE_HANDLE(HBRUSH);
+LYRA_DECLARE_HANDLE(HPEN);
+LYRA_DECLARE_HANDLE(HFONT);
+LYRA_DECLARE_HANDLE(HBITMAP);
+LYRA_DECLARE_HANDLE(HRGN);
+using HCURSOR = HICON;
+// Any GDI object, as SelectObject and DeleteObject take it.
+using HGDIOBJ = void*;
 using HGLOBAL = HANDLE;
 using HLOCAL = HANDLE;
 using PHKEY = HKEY*;
@@ -96,12 +104,18 @@ constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD_PTR v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(DWORD_PTR v) { return static_cast<BYTE>(v & 0xFF); }
 constexpr BYTE HIBYTE(DWORD_PTR v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
-constexpr LONG MAKELONG(WORD lo, WORD hi) { return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16)); }
+constexpr LONG MAKELONG(WORD lo, WORD hi) {
+    return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
 constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi << 8)); }
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp))); }
+
+// ---- resource names: a string, or a 16-bit number in a pointer -------------
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
 // ---- geometry ---------------------------------------------------------------
 struct POINT {

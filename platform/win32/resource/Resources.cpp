@@ -89,3 +89,37 @@ int LoadString(HMODULE module, UINT id, LPSTR buffer, int size) {
     }
     return 0;
 }
+
+namespace lyra {
+
+namespace {
+
+template <class T, class Member>
+const T* findIn(HMODULE module, Member member, UINT id) {
+    const ResourceSet* set = findResources(module);
+    if (!set)
+        return nullptr;
+    for (const T& r : set->*member)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+const MenuResource* findMenu(HMODULE module, UINT id) { return findIn<MenuResource>(module, &ResourceSet::menus, id); }
+const AcceleratorResource* findAccelerators(HMODULE module, UINT id) {
+    return findIn<AcceleratorResource>(module, &ResourceSet::accelerators, id);
+}
+const DialogResource* findDialog(HMODULE module, UINT id) {
+    return findIn<DialogResource>(module, &ResourceSet::dialogs, id);
+}
+const ToolbarResource* findToolbar(HMODULE module, UINT id) {
+    return findIn<ToolbarResource>(module, &ResourceSet::toolbars, id);
+}
+const BitmapResource* findBitmap(HMODULE module, UINT id) {
+    return findIn<BitmapResource>(module, &ResourceSet::bitmaps, id);
+}
+const IconResource* findIcon(HMODULE module, UINT id) { return findIn<IconResource>(module, &ResourceSet::icons, id); }
+
+} // namespace lyra
