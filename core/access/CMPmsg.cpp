@@ -1,0 +1,3 @@
+#include "core/access/CMPmsg.h"
+
+IMPLEMENT_DYNAMIC(CMPmsg, CObject)

@@ -1,0 +1,3 @@
+#include "core/access/CNotifyObjScr.h"
+
+IMPLEMENT_DYNAMIC(CNotifyObjScr, CObject)

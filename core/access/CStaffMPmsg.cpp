@@ -1,0 +1,3 @@
+#include "core/access/CStaffMPmsg.h"
+
+IMPLEMENT_DYNAMIC(CStaffMPmsg, CMPmsg)
