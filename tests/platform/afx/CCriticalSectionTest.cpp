@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/afx/CCriticalSection.h"
+#include "platform/afx/CSingleLock.h"
+
+TEST(CriticalSection, TheOwningThreadMayTakeItAgain) {
+    CCriticalSection cs;
+    ASSERT_TRUE(cs.Lock());
+    ASSERT_TRUE(cs.Lock());
+    std::atomic<bool> gotIt{false};
+    std::thread other([&] {
+        CSingleLock lock(&cs, TRUE);
+        gotIt = true;
+    });
+    cs.Unlock();
+    // Still held once: the other thread must wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(gotIt.load());
+    cs.Unlock();
+    other.join();
+    EXPECT_TRUE(gotIt.load());
+}
+
+TEST(CriticalSection, SerialisesConcurrentWriters) {
+    CCriticalSection cs;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i) {
+                CSingleLock lock(&cs, TRUE);
+                const long seen = counter;
+                counter = seen + 1;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(counter, 40000);
+}
+
+TEST(SingleLock, UnlocksOnceAndOnlyWhatItTook) {
+    CCriticalSection cs;
+    {
+        CSingleLock lock(&cs);
+        EXPECT_FALSE(lock.IsLocked());
+        EXPECT_TRUE(lock.Lock());
+        EXPECT_TRUE(lock.IsLocked());
+        EXPECT_TRUE(lock.Unlock());
+        EXPECT_FALSE(lock.IsLocked());
+    }
+    std::atomic<bool> gotIt{false};
+    std::thread([&] {
+        CSingleLock lock(&cs, TRUE);
+        gotIt = true;
+    }).join();
+    EXPECT_TRUE(gotIt.load());
+}

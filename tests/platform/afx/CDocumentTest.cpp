@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/afx/CDocument.h"
+#include "platform/afx/CView.h"
+
+namespace {
+
+struct Log {
+    std::vector<std::string> lines;
+};
+
+class CTestView : public CView {
+public:
+    CTestView(const char* name, Log* log) : name(name), log(log) {}
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
+        log->lines.push_back(name + ":" + std::to_string(hint) + (sender ? ":sent" : "") +
+                             (hintObject ? ":object" : ""));
+    }
+    BOOL PostMessage(UINT, WPARAM, LPARAM) override { return FALSE; }
+
+    std::string name;
+    Log* log;
+};
+
+class CTestDoc : public CDocument {
+public:
+    explicit CTestDoc(int* deleted) : deleted(deleted) {}
+    ~CTestDoc() override { ++*deleted; }
+    void DeleteContents() override { ++cleared; }
+    int* deleted;
+    int cleared = 0;
+};
+
+} // namespace
+
+TEST(Document, UpdateAllViewsSkipsTheSenderAndKeepsListOrder) {
+    int deleted = 0;
+    Log log;
+    CTestDoc doc(&deleted);
+    doc.m_bAutoDelete = FALSE;
+    CTestView a("a", &log), b("b", &log), c("c", &log);
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.AddView(&c);
+    EXPECT_EQ(b.GetDocument(), &doc);
+    CObject* hint = &a;
+    doc.UpdateAllViews(nullptr, 1, hint);
+    doc.UpdateAllViews(&b, 2);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"a:1:object", "b:1:object", "c:1:object", "a:2:sent", "c:2:sent"}));
+}
+
+TEST(Document, ViewsDetachOnEitherSideGoing) {
+    int deleted = 0;
+    Log log;
+    CTestView kept("kept", &log);
+    {
+        CTestDoc doc(&deleted);
+        doc.m_bAutoDelete = FALSE;
+        {
+            CTestView shortLived("short", &log);
+            doc.AddView(&shortLived);
+            doc.AddView(&kept);
+        } // the view's destructor removes it from the document
+        POSITION pos = doc.GetFirstViewPosition();
+        EXPECT_EQ(doc.GetNextView(pos), &kept);
+        EXPECT_EQ(pos, nullptr);
+    }
+    EXPECT_EQ(kept.GetDocument(), nullptr); // and the document's releases its views
+}
+
+TEST(Document, AutoDeleteDecidesWhetherTheLastViewOrFinalReleaseDeletes) {
+    Log log;
+    int deleted = 0;
+    auto* autoDoc = new CTestDoc(&deleted);
+    {
+        CTestView v("v", &log);
+        autoDoc->AddView(&v);
+    } // last view gone: an auto-delete document closes and deletes itself
+    EXPECT_EQ(deleted, 1);
+
+    deleted = 0;
+    auto* comDoc = new CTestDoc(&deleted);
+    comDoc->m_bAutoDelete = FALSE;
+    CTestView v("v", &log);
+    comDoc->AddView(&v);
+    comDoc->RemoveView(&v);
+    EXPECT_EQ(deleted, 0);
+    comDoc->AddView(&v);
+    comDoc->InternalRelease(); // final release closes: views detached, data cleared, no delete
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(comDoc->cleared, 1);
+    EXPECT_EQ(v.GetDocument(), nullptr);
+    delete comDoc;
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST(Document, ModifiedFlag) {
+    int deleted = 0;
+    CTestDoc doc(&deleted);
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.IsModified());
+    doc.OnNewDocument();
+    EXPECT_FALSE(doc.IsModified());
+}
