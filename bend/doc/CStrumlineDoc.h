@@ -6,8 +6,14 @@
 // monitor.
 
 #include "core/doc/CPersistDoc.h"
+#include "platform/com/PropertyPages.h"
 
 namespace slurline {
+
+// The class identifiers the plug-in registers: its document and the property
+// page that shows it.
+inline constexpr CLSID CLSID_Document = lyra::guid("{221527A8-99E3-435F-AF7F-9A60F7FBD70E}");
+inline constexpr CLSID CLSID_PropertyPage = lyra::guid("{EF9BF860-FAE7-49DE-968B-185517191FFA}");
 
 class CStrumlineDoc : public CPersistDoc {
     DECLARE_DYNCREATE(CStrumlineDoc)
@@ -29,7 +35,6 @@ public:
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
     void OnDisconnect() override;
     void GetPluginClassID(CLSID* clsid) override;
-    void Serialize(CArchive& ar) override;
 
 protected:
     ISeqStaffAccess* m_pStaffAccess = nullptr;
@@ -38,6 +43,28 @@ protected:
     DWORD m_dwStaffCookie = 0;
     DWORD m_dwInfoValue = 0;
     BOOL m_bPreviewAccepted = FALSE;
+
+    DECLARE_INTERFACE_MAP()
+
+    BEGIN_INTERFACE_PART(SpecifyPropertyPages, ISpecifyPropertyPages)
+    STDMETHOD(GetPages)(CAUUID* pages) override;
+    END_INTERFACE_PART(SpecifyPropertyPages)
+
+    // Answers the CStrumlineDoc itself (in-process only): the page casts the
+    // pointer back with static_cast<slurline::CStrumlineDoc*>.
+    BEGIN_INTERFACE_PART(PluginDocAccess, IPluginDocAccess)
+    STDMETHOD(GetDocument)(void** document) override;
+    END_INTERFACE_PART(PluginDocAccess)
+
+    BEGIN_INTERFACE_PART(PluginInfo, ISeqPluginInfo)
+    STDMETHOD(Prepare)(DWORD a, DWORD b) override;
+    STDMETHOD(GetInfo)(DWORD* kind, DWORD* value, DWORD* flags) override;
+    STDMETHOD(SetValue)(DWORD value) override;
+    END_INTERFACE_PART(PluginInfo)
+
+    BEGIN_INTERFACE_PART(StaffSink, ISeqStaffSink)
+    STDMETHOD(OnNotify)(const SEQNOTIFY* notify) override;
+    END_INTERFACE_PART(StaffSink)
 };
 
 } // namespace slurline

@@ -3,8 +3,14 @@
 // access, with the chord plug-in's class identifiers.
 
 #include "core/doc/CPersistDoc.h"
+#include "platform/com/PropertyPages.h"
 
 namespace strumline {
+
+// The class identifiers the plug-in registers: its document and the property
+// page that shows it.
+inline constexpr CLSID CLSID_Document = lyra::guid("{6BBFA6DF-8637-479C-8C39-07D2CAAADDEA}");
+inline constexpr CLSID CLSID_PropertyPage = lyra::guid("{473E852E-60FE-481E-88EC-7855D193E056}");
 
 class CStrumlineDoc : public CPersistDoc {
     DECLARE_DYNCREATE(CStrumlineDoc)
@@ -15,7 +21,18 @@ public:
 
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
     void GetPluginClassID(CLSID* clsid) override;
-    void Serialize(CArchive& ar) override;
+
+    DECLARE_INTERFACE_MAP()
+
+    BEGIN_INTERFACE_PART(SpecifyPropertyPages, ISpecifyPropertyPages)
+    STDMETHOD(GetPages)(CAUUID* pages) override;
+    END_INTERFACE_PART(SpecifyPropertyPages)
+
+    // Answers the CStrumlineDoc itself (in-process only): the page casts the
+    // pointer back with static_cast<strumline::CStrumlineDoc*>.
+    BEGIN_INTERFACE_PART(PluginDocAccess, IPluginDocAccess)
+    STDMETHOD(GetDocument)(void** document) override;
+    END_INTERFACE_PART(PluginDocAccess)
 };
 
 } // namespace strumline

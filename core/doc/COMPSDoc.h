@@ -17,6 +17,7 @@
 #include "platform/afx/CCriticalSection.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/InterfaceMap.h"
+#include "platform/afx/collections/CPtrList.h"
 
 class COMPSDoc : public CDocument {
     DECLARE_DYNCREATE(COMPSDoc)
@@ -118,4 +119,28 @@ protected:
     CBlockSnapshot m_snapshot;
     BYTE m_bReading = 0;
     BYTE m_bEditing = 0;
+
+    // A document released while still connected disconnects first.
+    void OnFinalRelease() override;
+
+    // Advises sink on the host's connection point for iid without keeping
+    // the document alive through it (the host calls Disconnect before its
+    // last release); answers the cookie, 0 when refused.
+    DWORD AdviseWeak(IUnknown* source, REFIID iid, IUnknown* sink);
+    void UnadviseWeak(IUnknown* source, REFIID iid, DWORD cookie);
+
+    DECLARE_INTERFACE_MAP()
+
+    BEGIN_INTERFACE_PART(Plugin, ISeqPlugin)
+    STDMETHOD(Connect)(IUnknown* host, ISeqPlayer* player, DWORD flags, DWORD reserved, DWORD* caps) override;
+    STDMETHOD(Disconnect)() override;
+    END_INTERFACE_PART(Plugin)
+
+    BEGIN_INTERFACE_PART(NotifySink, ISeqNotifySink)
+    STDMETHOD(OnNotify)(const SEQNOTIFY* notify) override;
+    END_INTERFACE_PART(NotifySink)
+
+    BEGIN_INTERFACE_PART(PositionSink, ISeqPositionSink)
+    STDMETHOD(OnPosition)(LONG ticks, LONG reserved) override;
+    END_INTERFACE_PART(PositionSink)
 };

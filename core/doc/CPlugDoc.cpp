@@ -1,0 +1,3 @@
+#include "core/doc/CPlugDoc.h"
+
+IMPLEMENT_DYNCREATE(CPlugDoc, COMPSDoc)
