@@ -2,11 +2,13 @@
 // One event of the pitch-bend window in the plug-in's own form: a record of
 // a curve file, of the host's song, or of the list about to be written.
 
-#include "platform/win32/WinTypes.h"
+#include "platform/afx/CObject.h"
 
 namespace slurline {
 
-class CPos1 {
+class CPos1 : public CObject {
+    DECLARE_DYNCREATE(CPos1)
+
 public:
     CPos1() = default;
 

@@ -6,37 +6,14 @@
 
 namespace slurline {
 
-CPosList1::Node* CPosList1::allocateNode(std::unique_ptr<CPos1> record) {
-    try {
-        Node& n = nodes_.emplace_back();
-        n.record = std::move(record);
-        return &n;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
+IMPLEMENT_DYNCREATE(CPosList1, CObject)
 
-void CPosList1::link(Node* n, Node* before) {
-    n->next = before;
-    n->prev = before ? before->prev : tail_;
-    if (n->prev)
-        n->prev->next = n;
-    else
-        head_ = n;
-    if (before)
-        before->prev = n;
-    else
-        tail_ = n;
-    ++count_;
-}
+CPosList1::~CPosList1() { RemoveAll(); }
 
 BOOL CPosList1::AddNew(CPos1** record) {
-    std::unique_ptr<CPos1> r;
-    try {
-        r = std::make_unique<CPos1>();
-    } catch (const std::bad_alloc&) {
+    std::unique_ptr<CPos1> r(new (std::nothrow) CPos1);
+    if (!r)
         return FALSE;
-    }
     CPos1* raw = r.get();
     if (!AddTail(std::move(r)))
         return FALSE;
@@ -46,62 +23,63 @@ BOOL CPosList1::AddNew(CPos1** record) {
 }
 
 BOOL CPosList1::AddTail(std::unique_ptr<CPos1> record) {
-    Node* n = allocateNode(std::move(record));
-    if (!n)
+    try {
+        m_list.AddTail(record.get());
+    } catch (const std::bad_alloc&) {
         return FALSE;
-    link(n, nullptr);
+    }
+    record.release(); // the list owns it now
     return TRUE;
 }
 
 BOOL CPosList1::InsertBefore(POSITION position, std::unique_ptr<CPos1> record) {
-    Node* n = allocateNode(std::move(record));
-    if (!n)
+    try {
+        m_list.InsertBefore(position, record.get());
+    } catch (const std::bad_alloc&) {
         return FALSE;
-    link(n, position ? node(position) : head_);
+    }
+    record.release();
     return TRUE;
 }
 
 BOOL CPosList1::InsertSorted(POSITION* cursor, LONG time, std::unique_ptr<CPos1> record) {
-    Node* at = (cursor && *cursor) ? node(*cursor) : head_;
-    while (at && at->record->m_loadedTime <= time)
-        at = at->next;
-    Node* n = allocateNode(std::move(record));
-    if (!n)
+    POSITION at = (cursor && *cursor) ? *cursor : m_list.GetHeadPosition();
+    while (at && recordOf(m_list.GetAt(at))->m_loadedTime <= time)
+        m_list.GetNext(at);
+    POSITION inserted = nullptr;
+    try {
+        inserted = at ? m_list.InsertBefore(at, record.get()) : m_list.AddTail(record.get());
+    } catch (const std::bad_alloc&) {
         return FALSE;
-    link(n, at);
+    }
+    record.release();
     if (cursor)
-        *cursor = position(at ? at : n);
+        *cursor = at ? at : inserted;
     return TRUE;
 }
 
 void CPosList1::RemoveAll() {
-    // Deleting the records walks the nodes, not the links, so a long list
-    // never recurses.
-    nodes_.clear();
-    head_ = tail_ = nullptr;
-    count_ = 0;
+    POSITION p = m_list.GetHeadPosition();
+    while (p)
+        delete recordOf(m_list.GetNext(p));
+    m_list.RemoveAll();
 }
-
-POSITION CPosList1::GetHeadPosition() const { return position(head_); }
-POSITION CPosList1::GetTailPosition() const { return position(tail_); }
 
 BOOL CPosList1::GetNext(POSITION* p, CPos1** record) const {
     if (!p || !*p)
         return FALSE;
-    Node* n = node(*p);
+    CPos1* r = recordOf(m_list.GetNext(*p));
     if (record)
-        *record = n->record.get();
-    *p = position(n->next);
+        *record = r;
     return TRUE;
 }
 
 BOOL CPosList1::GetPrev(POSITION* p, CPos1** record) const {
     if (!p || !*p)
         return FALSE;
-    Node* n = node(*p);
+    CPos1* r = recordOf(m_list.GetPrev(*p));
     if (record)
-        *record = n->record.get();
-    *p = position(n->prev);
+        *record = r;
     return TRUE;
 }
 
@@ -109,18 +87,19 @@ BOOL CPosList1::GetAt(POSITION p, CPos1** record) const {
     if (!p)
         return FALSE;
     if (record)
-        *record = node(p)->record.get();
+        *record = recordOf(m_list.GetAt(p));
     return TRUE;
 }
 
-CPos1* CPosList1::GetHead() const { return head_ ? head_->record.get() : nullptr; }
-CPos1* CPosList1::GetTail() const { return tail_ ? tail_->record.get() : nullptr; }
+CPos1* CPosList1::GetHead() const { return m_list.IsEmpty() ? nullptr : recordOf(m_list.GetHead()); }
+CPos1* CPosList1::GetTail() const { return m_list.IsEmpty() ? nullptr : recordOf(m_list.GetTail()); }
 
 BOOL CPosList1::FindBendRange(BYTE* range) const {
     bool msbSelected = false;
     bool lsbSelected = false;
-    for (const Node* n = head_; n; n = n->next) {
-        const CPos1& r = *n->record;
+    POSITION p = m_list.GetHeadPosition();
+    while (p) {
+        const CPos1& r = *recordOf(m_list.GetNext(p));
         if (r.m_kind != SEQEV_CONTROL)
             continue;
         switch (r.m_data[0]) {

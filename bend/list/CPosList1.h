@@ -4,22 +4,19 @@
 // list deletes its records. A POSITION names one node; it stays valid until
 // that node's record is removed.
 
-#include <deque>
 #include <memory>
 
 #include "bend/list/CPos1.h"
-
-struct __POSITION;
-using POSITION = __POSITION*;
+#include "platform/afx/collections/CObList.h"
 
 namespace slurline {
 
-class CPosList1 {
+class CPosList1 : public CObject {
+    DECLARE_DYNCREATE(CPosList1)
+
 public:
     CPosList1() = default;
-    CPosList1(const CPosList1&) = delete;
-    CPosList1& operator=(const CPosList1&) = delete;
-    ~CPosList1() = default;
+    ~CPosList1() override;
 
     // Appends a new zeroed record and hands it out. FALSE when out of memory.
     BOOL AddNew(CPos1** record);
@@ -35,8 +32,8 @@ public:
     BOOL InsertSorted(POSITION* cursor, LONG time, std::unique_ptr<CPos1> record);
     void RemoveAll();
 
-    POSITION GetHeadPosition() const;
-    POSITION GetTailPosition() const;
+    POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
+    POSITION GetTailPosition() const { return m_list.GetTailPosition(); }
     // *record := the record at *position, which then moves to the next (or
     // previous) node, null past the end. FALSE on a null position.
     BOOL GetNext(POSITION* position, CPos1** record) const;
@@ -45,8 +42,8 @@ public:
     // The first and last records, null when the list is empty.
     CPos1* GetHead() const;
     CPos1* GetTail() const;
-    int GetCount() const { return count_; }
-    BOOL IsEmpty() const { return count_ == 0; }
+    int GetCount() const { return static_cast<int>(m_list.GetCount()); }
+    BOOL IsEmpty() const { return m_list.IsEmpty(); }
 
     // Follows registered parameter 0 (pitch-bend sensitivity) from the head:
     // control change 101 and 100 select it when their value is 0 (any other
@@ -55,21 +52,9 @@ public:
     BOOL FindBendRange(BYTE* range) const;
 
 private:
-    struct Node {
-        Node* prev = nullptr;
-        Node* next = nullptr;
-        std::unique_ptr<CPos1> record;
-    };
-    Node* allocateNode(std::unique_ptr<CPos1> record);
-    void link(Node* node, Node* before);
-    static Node* node(POSITION p) { return reinterpret_cast<Node*>(p); }
-    static POSITION position(Node* n) { return reinterpret_cast<POSITION>(n); }
+    static CPos1* recordOf(CObject* object) { return static_cast<CPos1*>(object); }
 
-    // Nodes live in the deque, which never moves them.
-    std::deque<Node> nodes_;
-    Node* head_ = nullptr;
-    Node* tail_ = nullptr;
-    int count_ = 0;
+    CObList m_list{10};
 };
 
 } // namespace slurline
