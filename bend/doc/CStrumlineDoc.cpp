@@ -2,6 +2,7 @@
 
 #include "core/access/CStaffMPmsg.h"
 #include "core/doc/PropertyPageList.h"
+#include "platform/afx/file/CArchive.h"
 #include "platform/com/ConnectionPoint.h"
 
 namespace slurline {
@@ -68,6 +69,17 @@ void CStrumlineDoc::OnDisconnect() {
 void CStrumlineDoc::GetPluginClassID(CLSID* clsid) {
     if (clsid)
         *clsid = CLSID_Document;
+}
+
+void CStrumlineDoc::Serialize(CArchive& ar) {
+    // The document's own state is only a version word: the settings live in
+    // the profile and the settings file.
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(1);
+    } else {
+        DWORD version = 0;
+        ar >> version;
+    }
 }
 
 BOOL CStrumlineDoc::SetPreview(BOOL on, LPCOLESTR name, BOOL revert) {

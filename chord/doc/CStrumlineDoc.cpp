@@ -1,6 +1,7 @@
 #include "chord/doc/CStrumlineDoc.h"
 
 #include "core/doc/PropertyPageList.h"
+#include "platform/afx/file/CArchive.h"
 
 namespace strumline {
 
@@ -22,6 +23,17 @@ HRESULT CStrumlineDoc::OnConnect(IUnknown* /*host*/, DWORD /*flags*/, DWORD /*re
 void CStrumlineDoc::GetPluginClassID(CLSID* clsid) {
     if (clsid)
         *clsid = CLSID_Document;
+}
+
+void CStrumlineDoc::Serialize(CArchive& ar) {
+    // The document's own state is only a version word: the settings live in
+    // the profile and the settings file.
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(1);
+    } else {
+        DWORD version = 0;
+        ar >> version;
+    }
 }
 
 STDMETHODIMP CStrumlineDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {

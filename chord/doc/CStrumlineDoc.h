@@ -21,6 +21,8 @@ public:
 
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
     void GetPluginClassID(CLSID* clsid) override;
+    // One version word (1); loading reads it and ignores the value.
+    void Serialize(CArchive& ar) override;
 
     DECLARE_INTERFACE_MAP()
 

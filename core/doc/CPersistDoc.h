@@ -2,8 +2,13 @@
 // The document as the host stores it: IPersistStream over a compound file
 // whose root storage holds the stream "DOCPARAMS" with what Serialize writes,
 // and a snapshot in memory that the page keeps while its window is gone.
+//
+// A load that cannot read what it needs (a short "DOCPARAMS" stream, a
+// damaged snapshot) fails and leaves the document as it was.
 
 #include "core/doc/CPlugDoc.h"
+#include "platform/afx/file/CMemFile.h"
+#include "platform/com/Persist.h"
 
 class CPersistDoc : public CPlugDoc {
     DECLARE_DYNCREATE(CPersistDoc)
@@ -16,4 +21,36 @@ public:
     virtual DWORD GetSaveSize();
     // The deliverable's document CLSID; the base leaves clsid as it is.
     virtual void GetPluginClassID(CLSID* clsid);
+
+    // Serialises the document into the memory snapshot, replacing what it
+    // held. The caller holds the view lock.
+    BOOL SaveSnapshot();
+    // Serialises the document back from the snapshot; an empty snapshot
+    // changes nothing. The caller holds the view lock.
+    BOOL RestoreSnapshot();
+    ULONGLONG GetSnapshotLength() const { return m_snapshotFile.GetLength(); }
+
+    // The steps of IPersistStream::Save and Load; stream is the host's
+    // stream on global memory.
+    HRESULT SaveToStream(IStream* stream, BOOL clearDirty);
+    HRESULT LoadFromStream(IStream* stream);
+
+protected:
+    // Serialises into file through a storing archive.
+    BOOL StoreInto(CFile& file);
+    // Serialises from file through a loading archive; on failure the state
+    // from before is put back.
+    BOOL LoadFrom(CFile& file);
+
+    CMemFile m_snapshotFile;
+
+    DECLARE_INTERFACE_MAP()
+
+    BEGIN_INTERFACE_PART(PersistStream, IPersistStream)
+    STDMETHOD(GetClassID)(CLSID* clsid) override;
+    STDMETHOD(IsDirty)() override;
+    STDMETHOD(Load)(IStream* stream) override;
+    STDMETHOD(Save)(IStream* stream, BOOL clearDirty) override;
+    STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) override;
+    END_INTERFACE_PART(PersistStream)
 };
