@@ -1,0 +1,306 @@
+#include "platform/registry/RegistryStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/registry/AsciiCase.h"
+#include "platform/registry/RegistryText.h"
+
+namespace lyra {
+
+namespace {
+
+std::string defaultFilePath() {
+    if (const char* p = std::getenv("LYRA_REGISTRY"); p && *p)
+        return p;
+    // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        return std::string(x) + "/lyra/registry.reg";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        home = h;
+    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    return home + "/.local/share/lyra/registry.reg";
+}
+
+// Holds an exclusive flock on a lock file for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0)
+            return;
+        int rc;
+        do
+            rc = ::flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+RegistryStore& RegistryStore::instance() {
+    static RegistryStore store;
+    return store;
+}
+
+LONG RegistryStore::read(const std::function<LONG(RegistryStore&)>& operation) {
+    std::lock_guard lock(mutex_);
+    refresh();
+    return operation(*this);
+}
+
+LONG RegistryStore::write(const std::function<LONG(RegistryStore&, bool*)>& operation) {
+    std::lock_guard lock(mutex_);
+    syncPath();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+    const FileLock fileLock(path_ + ".lock");
+    refresh();
+    if (!fileLock.held() && !unreadable_)
+        return ERROR_CANTWRITE;
+    bool changed = false;
+    const LONG rc = operation(*this, &changed);
+    if (changed && !unreadable_ && !persist()) {
+        loaded_ = false;
+        refresh();
+        return ERROR_CANTWRITE;
+    }
+    return rc;
+}
+
+void RegistryStore::syncPath() {
+    std::string path = override_.empty() ? defaultFilePath() : override_;
+    if (path == path_)
+        return;
+    path_ = std::move(path);
+    loaded_ = false;
+    unreadable_ = false;
+    identity_ = {};
+    reported_ = {};
+    tree_ = RegistryTree();
+}
+
+namespace {
+
+RegistryStore::FileIdentity identityOf(const struct stat& st) {
+    return {true,
+            static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+void RegistryStore::refresh() {
+    syncPath();
+    FileIdentity now;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        now = identityOf(st);
+    }
+    if (loaded_ && now == identity_)
+        return;
+    load(now);
+}
+
+void RegistryStore::load(const FileIdentity& seen) {
+    loaded_ = true;
+    identity_ = seen;
+    std::string problem;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            identity_ = {};
+            tree_ = RegistryTree();
+            unreadable_ = false;
+            return;
+        }
+        problem = std::strerror(errno);
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            identity_ = identityOf(st);
+        std::string text;
+        char buffer[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                problem = std::strerror(errno);
+            if (n <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (problem.empty()) {
+            std::string error;
+            if (auto parsed = parseRegistryText(text, &error)) {
+                tree_ = std::move(*parsed);
+                unreadable_ = false;
+                return;
+            }
+            problem = error;
+        }
+    }
+    // Changes made while the file is unreadable live in memory only; a file
+    // that turns unreadable leaves an empty registry.
+    if (!unreadable_)
+        tree_ = RegistryTree();
+    unreadable_ = true;
+    if (!(reported_ == identity_)) {
+        reported_ = identity_;
+        std::fprintf(stderr,
+                     "lyra: cannot use the registry file %s (%s); it is left untouched and the registry "
+                     "is kept in memory only\n",
+                     path_.c_str(), problem.c_str());
+    }
+}
+
+bool RegistryStore::persist() {
+    const std::string text = formatRegistryText(tree_);
+    const std::string temp = path_ + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, text);
+    // Later than the file it replaces, even within one clock tick, so that
+    // other processes see the change even if the new file reuses the old
+    // file's inode and size.
+    timespec when{};
+    clock_gettime(CLOCK_REALTIME, &when);
+    if (identity_.exists && (when.tv_sec < identity_.mtimeSec ||
+                             (when.tv_sec == identity_.mtimeSec && when.tv_nsec <= identity_.mtimeNsec))) {
+        when.tv_sec = identity_.mtimeSec;
+        when.tv_nsec = identity_.mtimeNsec + 1;
+        if (when.tv_nsec >= 1000000000) {
+            ++when.tv_sec;
+            when.tv_nsec = 0;
+        }
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ok = ok && ::futimens(fd, times) == 0;
+    struct stat st {};
+    ok = ok && ::fstat(fd, &st) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    identity_ = identityOf(st);
+    return true;
+}
+
+LONG RegistryStore::resolve(HKEY key, RegistryKeyRef* ref, RegistryKey** node) {
+    std::lock_guard lock(mutex_);
+    const auto value = reinterpret_cast<ULONG_PTR>(key);
+    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
+        const Hive hive = key == HKEY_CLASSES_ROOT   ? Hive::ClassesRoot
+                          : key == HKEY_CURRENT_USER ? Hive::CurrentUser
+                                                     : Hive::LocalMachine;
+        *ref = {hive, {}, KEY_ALL_ACCESS};
+        *node = &tree_.hive(hive);
+        return ERROR_SUCCESS;
+    }
+    auto it = handles_.find(value);
+    if (it == handles_.end())
+        return ERROR_INVALID_HANDLE;
+    if (it->second.deleted)
+        return ERROR_BADKEY;
+    *ref = it->second.ref;
+    *node = tree_.find(ref->hive, ref->path);
+    return *node ? ERROR_SUCCESS : ERROR_BADKEY;
+}
+
+HKEY RegistryStore::openHandle(RegistryKeyRef ref) {
+    std::lock_guard lock(mutex_);
+    const ULONG_PTR value = nextHandle_;
+    nextHandle_ += 4;
+    handles_.emplace(value, OpenKey{std::move(ref), false});
+    return reinterpret_cast<HKEY>(value);
+}
+
+LONG RegistryStore::closeHandle(HKEY key) {
+    std::lock_guard lock(mutex_);
+    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE)
+        return ERROR_SUCCESS;
+    return handles_.erase(reinterpret_cast<ULONG_PTR>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+void RegistryStore::markDeleted(Hive hive, const std::vector<std::string>& path) {
+    std::lock_guard lock(mutex_);
+    for (auto& [value, open] : handles_) {
+        if (open.ref.hive != hive || open.ref.path.size() != path.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < path.size() && same; ++i)
+            same = foldAscii(open.ref.path[i]) == foldAscii(path[i]);
+        if (same)
+            open.deleted = true;
+    }
+}
+
+std::string RegistryStore::filePath() {
+    std::lock_guard lock(mutex_);
+    syncPath();
+    return path_;
+}
+
+void RegistryStore::setFilePathOverride(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    override_ = path;
+    syncPath();
+}
+
+bool RegistryStore::fileReadable() {
+    std::lock_guard lock(mutex_);
+    refresh();
+    return !unreadable_;
+}
+
+std::size_t RegistryStore::openHandleCount() {
+    std::lock_guard lock(mutex_);
+    return handles_.size();
+}
+
+} // namespace lyra

@@ -1,0 +1,397 @@
+#include "platform/registry/RegistryText.h"
+
+#include <cstdio>
+
+#include "platform/registry/Registry.h"
+
+namespace lyra {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void appendHexByte(std::string& out, unsigned char c, bool upper = false) {
+    const char* digits = upper ? "0123456789ABCDEF" : kHexDigits;
+    out += digits[c >> 4];
+    out += digits[c & 15];
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A key name never holds "\" (it separates keys); "%", the brackets and
+// control characters are written as %XX so that a key line stays one line.
+void appendKeyName(std::string& out, std::string_view name) {
+    for (unsigned char c : name) {
+        if (c == '%' || c == '[' || c == ']' || isControl(c)) {
+            out += '%';
+            appendHexByte(out, c, true);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (isControl(c)) {
+                out += "\\x";
+                appendHexByte(out, c);
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string_view asText(const std::vector<BYTE>& data) {
+    return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+void appendValue(std::string& out, const RegistryValue& v) {
+    if (v.name.empty())
+        out += '@';
+    else
+        appendQuoted(out, v.name);
+    out += '=';
+    if (v.type == REG_SZ) {
+        appendQuoted(out, asText(v.data));
+    } else if (v.type == REG_EXPAND_SZ) {
+        out += "expand:";
+        appendQuoted(out, asText(v.data));
+    } else if (v.type == REG_DWORD && v.data.size() == 4) {
+        const DWORD d = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) | (static_cast<DWORD>(v.data[3]) << 24);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "dword:%08x", d);
+        out += buffer;
+    } else {
+        if (v.type == REG_BINARY) {
+            out += "hex:";
+        } else {
+            char buffer[24];
+            std::snprintf(buffer, sizeof buffer, "hex(%x):", v.type);
+            out += buffer;
+        }
+        for (std::size_t i = 0; i < v.data.size(); ++i) {
+            if (i)
+                out += ',';
+            appendHexByte(out, v.data[i]);
+        }
+    }
+    out += '\n';
+}
+
+void appendKey(std::string& out, const RegistryKey& key, const std::string& path, bool always) {
+    if (always || !key.values().empty()) {
+        out += '[';
+        out += path;
+        out += "]\n";
+        for (const auto& [folded, value] : key.values())
+            appendValue(out, value);
+        out += '\n';
+    }
+    for (const auto& [folded, child] : key.children()) {
+        std::string childPath = path;
+        childPath += '\\';
+        appendKeyName(childPath, child->name());
+        appendKey(out, *child, childPath, true);
+    }
+}
+
+// ---- parsing ----------------------------------------------------------------
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool consume(std::string_view& s, std::string_view prefix) {
+    if (!s.starts_with(prefix))
+        return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+// Reads a quoted string from the front of s.
+bool parseQuoted(std::string_view& s, std::string* out, const char** why) {
+    if (!consume(s, "\"")) {
+        *why = "expected '\"'";
+        return false;
+    }
+    out->clear();
+    while (!s.empty()) {
+        const char c = s.front();
+        s.remove_prefix(1);
+        if (c == '"')
+            return true;
+        if (c != '\\') {
+            *out += c;
+            continue;
+        }
+        if (s.empty())
+            break;
+        const char e = s.front();
+        s.remove_prefix(1);
+        switch (e) {
+        case '\\':
+            *out += '\\';
+            break;
+        case '"':
+            *out += '"';
+            break;
+        case 'n':
+            *out += '\n';
+            break;
+        case 'r':
+            *out += '\r';
+            break;
+        case 't':
+            *out += '\t';
+            break;
+        case 'x': {
+            const int hi = s.size() >= 2 ? hexValue(s[0]) : -1;
+            const int lo = s.size() >= 2 ? hexValue(s[1]) : -1;
+            if (hi < 0 || lo < 0) {
+                *why = "bad \\x escape";
+                return false;
+            }
+            *out += static_cast<char>(hi * 16 + lo);
+            s.remove_prefix(2);
+            break;
+        }
+        default:
+            *why = "unknown escape";
+            return false;
+        }
+    }
+    *why = "unterminated string";
+    return false;
+}
+
+// 1 to 8 hex digits.
+bool parseHexNumber(std::string_view s, DWORD* out) {
+    if (s.empty() || s.size() > 8)
+        return false;
+    DWORD v = 0;
+    for (char c : s) {
+        const int h = hexValue(c);
+        if (h < 0)
+            return false;
+        v = v << 4 | static_cast<DWORD>(h);
+    }
+    *out = v;
+    return true;
+}
+
+bool parseHexBytes(std::string_view s, std::vector<BYTE>* out) {
+    out->clear();
+    if (trim(s).empty())
+        return true;
+    while (true) {
+        const std::size_t comma = s.find(',');
+        const std::string_view item = trim(s.substr(0, comma));
+        if (item.size() != 2 || hexValue(item[0]) < 0 || hexValue(item[1]) < 0)
+            return false;
+        out->push_back(static_cast<BYTE>(hexValue(item[0]) * 16 + hexValue(item[1])));
+        if (comma == std::string_view::npos)
+            return true;
+        s.remove_prefix(comma + 1);
+    }
+}
+
+bool parseKeyName(std::string_view s, std::string* out) {
+    out->clear();
+    if (s.empty())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            *out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size())
+            return false;
+        const int hi = hexValue(s[i + 1]);
+        const int lo = hexValue(s[i + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        *out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+bool parseKeyLine(std::string_view inner, RegistryTree& tree, RegistryKey** key, const char** why) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t sep = inner.find('\\');
+        parts.push_back(inner.substr(0, sep));
+        if (sep == std::string_view::npos)
+            break;
+        inner.remove_prefix(sep + 1);
+    }
+    const auto hive = hiveFromName(parts[0]);
+    if (!hive) {
+        *why = "unknown hive";
+        return false;
+    }
+    RegistryKey* k = &tree.hive(*hive);
+    std::string name;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!parseKeyName(parts[i], &name)) {
+            *why = "bad key name";
+            return false;
+        }
+        k = &k->addChild(name);
+    }
+    *key = k;
+    return true;
+}
+
+bool parseValueLine(std::string_view s, RegistryKey& key, const char** why) {
+    std::string name;
+    if (!consume(s, "@") && !parseQuoted(s, &name, why))
+        return false;
+    s = trim(s);
+    if (!consume(s, "=")) {
+        *why = "expected '='";
+        return false;
+    }
+    s = trim(s);
+    DWORD type = REG_SZ;
+    std::string text;
+    std::vector<BYTE> data;
+    const bool expand = consume(s, "expand:");
+    if (expand || s.starts_with("\"")) {
+        type = expand ? REG_EXPAND_SZ : REG_SZ;
+        if (!parseQuoted(s, &text, why))
+            return false;
+        if (!trim(s).empty()) {
+            *why = "text after the string";
+            return false;
+        }
+        data.assign(text.begin(), text.end());
+    } else if (consume(s, "dword:")) {
+        DWORD d = 0;
+        if (!parseHexNumber(s, &d)) {
+            *why = "bad dword";
+            return false;
+        }
+        type = REG_DWORD;
+        data = {static_cast<BYTE>(d), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d >> 16),
+                static_cast<BYTE>(d >> 24)};
+    } else if (consume(s, "hex")) {
+        type = REG_BINARY;
+        if (consume(s, "(")) {
+            const std::size_t close = s.find(')');
+            if (close == std::string_view::npos || !parseHexNumber(s.substr(0, close), &type)) {
+                *why = "bad value type";
+                return false;
+            }
+            s.remove_prefix(close + 1);
+        }
+        if (!consume(s, ":") || !parseHexBytes(s, &data)) {
+            *why = "bad hex bytes";
+            return false;
+        }
+    } else {
+        *why = "unknown value form";
+        return false;
+    }
+    key.setValue(name, type, std::move(data));
+    return true;
+}
+
+} // namespace
+
+std::string formatRegistryText(const RegistryTree& tree) {
+    std::string out = "; LYRA registry\n\n";
+    for (std::size_t i = 0; i < kHiveCount; ++i) {
+        const RegistryKey& hive = tree.hive(static_cast<Hive>(i));
+        appendKey(out, hive, hive.name(), false);
+    }
+    return out;
+}
+
+std::optional<std::string> formatRegistrySubtree(const RegistryTree& tree, Hive hive,
+                                                 const std::vector<std::string>& path) {
+    const RegistryKey* key = &tree.hive(hive);
+    std::string text = key->name();
+    for (const std::string& part : path) {
+        if (!(key = key->child(part)))
+            return std::nullopt;
+        text += '\\';
+        appendKeyName(text, key->name());
+    }
+    std::string out;
+    appendKey(out, *key, text, true);
+    return out;
+}
+
+std::optional<RegistryTree> parseRegistryText(std::string_view text, std::string* error) {
+    RegistryTree tree;
+    RegistryKey* key = nullptr;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';')
+            continue;
+        const char* why = nullptr;
+        bool ok;
+        if (line.front() == '[') {
+            ok = line.size() >= 2 && line.back() == ']';
+            if (!ok)
+                why = "expected ']'";
+            else
+                ok = parseKeyLine(line.substr(1, line.size() - 2), tree, &key, &why);
+        } else if (!key) {
+            ok = false;
+            why = "value before the first key";
+        } else {
+            ok = parseValueLine(line, *key, &why);
+        }
+        if (!ok) {
+            if (error)
+                *error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        }
+    }
+    return tree;
+}
+
+} // namespace lyra

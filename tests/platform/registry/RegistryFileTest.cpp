@@ -1,0 +1,191 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/registry/RegistryFixture.h"
+
+using namespace lyra::test;
+
+namespace {
+
+// Runs body in a child process; true when it exits with 0.
+bool inChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class RegistryFile : public RegistryFixture {};
+
+TEST_F(RegistryFile, ChangesOfAnotherProcessAreSeenThroughKeysAlreadyOpen) {
+    ScopedKey shared;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Shared", shared.out()), ERROR_SUCCESS);
+    ScopedKey doomed;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Doomed", doomed.out()), ERROR_SUCCESS);
+
+    ASSERT_TRUE(inChild([] {
+        ScopedKey key;
+        if (RegOpenKey(HKEY_CURRENT_USER, "software\\shared", key.out()) != ERROR_SUCCESS)
+            return 1;
+        if (setDword(key, "FromChild", 7) != ERROR_SUCCESS)
+            return 2;
+        return RegDeleteKey(HKEY_CURRENT_USER, "Software\\Doomed") == ERROR_SUCCESS ? 0 : 3;
+    }));
+
+    EXPECT_EQ(queryDword(shared, nullptr, "FromChild"), 7u);
+    char name[32];
+    EXPECT_EQ(RegEnumKey(doomed, 0, name, sizeof name), ERROR_BADKEY);
+}
+
+TEST_F(RegistryFile, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kKeys = 60;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        if (children[c] == 0) {
+            close(go[1]);
+            char start;
+            if (read(go[0], &start, 1) != 1)
+                _exit(10);
+            for (int i = 0; i < kKeys; ++i) {
+                ScopedKey key;
+                const std::string path = "Software\\Writer" + std::to_string(c) + "\\Key" + std::to_string(i);
+                if (RegCreateKey(HKEY_CURRENT_USER, path.c_str(), key.out()) != ERROR_SUCCESS ||
+                    setDword(key, "Index", static_cast<DWORD>(i)) != ERROR_SUCCESS)
+                    _exit(11);
+            }
+            _exit(0);
+        }
+    }
+    close(go[0]);
+    // Both children wait on the pipe, so they start together.
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    int missing = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string path = "Software\\Writer" + std::to_string(c) + "\\Key" + std::to_string(i);
+            if (queryDword(HKEY_CURRENT_USER, path.c_str(), "Index") != static_cast<DWORD>(i))
+                ++missing;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(lyra::registryFileReadable());
+    EXPECT_FALSE(std::filesystem::exists(file_.string() + ".tmp"));
+}
+
+TEST_F(RegistryFile, ACorruptFileIsReportedOnceLeftUntouchedAndTheRegistryRunsEmpty) {
+    const std::string corrupt = "; LYRA registry\n[HKEY_CURRENT_USER\\Software]\n\"Type\"=dword:zz\n";
+    writeFile(file_, corrupt);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(queryDword(HKEY_CURRENT_USER, "Software", "Type"), std::nullopt);
+    EXPECT_FALSE(lyra::registryFileReadable());
+    ScopedKey key;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Meridian", key.out()), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key, "Type", 82), ERROR_SUCCESS);
+    EXPECT_EQ(queryDword(key, nullptr, "Type"), 82u) << "changes live on in memory";
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(readFile(file_), corrupt);
+    EXPECT_NE(messages.find(file_.string()), std::string::npos) << messages;
+    EXPECT_NE(messages.find("line 3"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find('\n'), messages.size() - 1) << "reported once: " << messages;
+
+    // Once the file is replaced by a readable one, the registry follows it.
+    RegCloseKey(key.h);
+    key.h = nullptr;
+    writeFile(file_, "[HKEY_CURRENT_USER\\Software]\n\"Type\"=dword:00000001\n");
+    EXPECT_EQ(queryDword(HKEY_CURRENT_USER, "Software", "Type"), 1u);
+    EXPECT_TRUE(lyra::registryFileReadable());
+}
+
+TEST_F(RegistryFile, AnUnchangedValueDoesNotRewriteTheFile) {
+    ScopedKey key;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Meridian", key.out()), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key, "Type", 82), ERROR_SUCCESS);
+    const auto before = std::filesystem::last_write_time(file_);
+    ASSERT_EQ(setDword(key, "Type", 82), ERROR_SUCCESS);
+    ScopedKey same;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Meridian", same.out()), ERROR_SUCCESS);
+    EXPECT_EQ(std::filesystem::last_write_time(file_), before);
+    ASSERT_EQ(setDword(key, "Type", 83), ERROR_SUCCESS);
+    EXPECT_GT(std::filesystem::last_write_time(file_), before);
+}
+
+TEST_F(RegistryFile, AFileThatCannotBeSavedLeavesTheRegistryAsTheFileHasIt) {
+    ScopedKey key;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software", key.out()), ERROR_SUCCESS);
+    // A folder where the temporary file would go makes every save fail.
+    std::filesystem::create_directory(file_.string() + ".tmp");
+    EXPECT_EQ(setDword(key, "Lost", 1), ERROR_CANTWRITE);
+    EXPECT_EQ(queryDword(key, nullptr, "Lost"), std::nullopt);
+    std::filesystem::remove(file_.string() + ".tmp");
+    EXPECT_EQ(setDword(key, "Kept", 1), ERROR_SUCCESS);
+}
+
+// ---- where the file is ------------------------------------------------------
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name))
+            old_ = v;
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    void set(const char* value) {
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(RegistryFilePath, ComesFromTheRegistryVariableThenTheDataFolderThenHome) {
+    struct Case {
+        const char* registry;
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/r/file.reg", "/data", "/home/u", "/r/file.reg"},
+        {"", "/data", "/home/u", "/data/lyra/registry.reg"},
+        {nullptr, "/data", "/home/u", "/data/lyra/registry.reg"},
+        {nullptr, "relative", "/home/u", "/home/u/.local/share/lyra/registry.reg"},
+        {nullptr, "", "/home/u", "/home/u/.local/share/lyra/registry.reg"},
+    };
+    ScopedEnv registry("LYRA_REGISTRY"), dataHome("XDG_DATA_HOME"), home("HOME");
+    for (const Case& c : cases) {
+        registry.set(c.registry);
+        dataHome.set(c.dataHome);
+        home.set(c.home);
+        EXPECT_EQ(lyra::registryFilePath(), c.expected);
+    }
+    lyra::setRegistryFilePath("/elsewhere.reg");
+    EXPECT_EQ(lyra::registryFilePath(), "/elsewhere.reg");
+    lyra::setRegistryFilePath("");
+}
+
+} // namespace
