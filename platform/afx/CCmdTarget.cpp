@@ -25,8 +25,12 @@ ULONG CCmdTarget::InternalAddRef() { return static_cast<ULONG>(++m_dwRef); }
 ULONG CCmdTarget::InternalRelease() {
     const LONG left = --m_dwRef;
     ASSERT(left >= 0);
-    if (left == 0)
+    if (left == 0) {
+        // The object goes in its own module, whoever releases it last: its
+        // destructor's AfxOleUnlockApp must reach that module's count.
+        AFX_MANAGE_STATE(m_pModuleState);
         OnFinalRelease();
+    }
     return static_cast<ULONG>(left);
 }
 

@@ -39,7 +39,8 @@ public:
     IUnknown* GetControllingUnknown() { return GetInterface(&IID_IUnknown); }
 
     ULONG InternalAddRef();
-    // Calls OnFinalRelease when the count reaches 0.
+    // Calls OnFinalRelease, in the object's module state, when the count
+    // reaches 0.
     ULONG InternalRelease();
     HRESULT InternalQueryInterface(const IID* iid, void** object);
 
