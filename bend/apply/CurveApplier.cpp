@@ -1,0 +1,520 @@
+#include "bend/apply/CurveApplier.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "bend/SlurlineIds.h"
+#include "bend/doc/CStrumlineDoc.h"
+#include "bend/resource/SlurlineStrings.h"
+#include "core/access/CEditGroup.h"
+#include "core/access/CReadLock.h"
+#include "core/access/EventRecord.h"
+#include "platform/com/OleString.h"
+
+namespace slurline {
+
+namespace {
+
+constexpr BYTE kRpnMsb = 101;
+constexpr BYTE kRpnLsb = 100;
+constexpr BYTE kDataEntry = 6;
+constexpr BYTE kDataEntryLsb = 38;
+constexpr BYTE kDefaultRange = 2;
+constexpr LONG kRangeStep = 10; // ticks between the three range-setting events
+constexpr int kLargestBend = 16383;
+constexpr DWORD kPlaying = 0x1;
+
+// The " " edit group that an audition's steps run in, each its own.
+constexpr const char* kAuditionStep = " ";
+
+bool isPitchBend(const CPos1& r) { return r.m_kind == SEQEV_PITCHBEND; }
+
+// The RPN 0 rule: 101 and 100 of value 0 select pitch-bend sensitivity, any
+// other value deselects; a data entry while selected, or a host RPN event for
+// parameter 0, sets it.
+class RpnFollower {
+public:
+    // Answers the range an event sets, or -1.
+    int Take(DWORD kind, BYTE d1, BYTE d2, BYTE d3) {
+        if (kind == SEQEV_RPN)
+            return (d1 == 0 && d2 == 0) ? (d3 & 127) : -1;
+        if (kind != SEQEV_CONTROL)
+            return -1;
+        if (d1 == kRpnMsb)
+            msb_ = d2 == 0;
+        else if (d1 == kRpnLsb)
+            lsb_ = d2 == 0;
+        else if (d1 == kDataEntry && msb_ && lsb_)
+            return d2 & 127;
+        return -1;
+    }
+
+private:
+    bool msb_ = false;
+    bool lsb_ = false;
+};
+
+} // namespace
+
+CurveApplier::CurveApplier(CStrumlineDoc& doc, CPosList1& curve, CurveModel& model)
+    : doc_(doc), curve_(curve), model_(model) {}
+
+// ---- the selected note ------------------------------------------------------------
+
+void CurveApplier::FindSelectedNote() {
+    key_ = {};
+    CReadLock lock(&doc_);
+    SEQTRACK track;
+    DWORD trackHandle = 0;
+    DWORD trackCursor = 0;
+    BOOL trackOk = doc_.FindFirstTrack(&trackHandle, &track, &trackCursor, SEQMASK_OBJECTS);
+    while (trackOk && trackHandle != 0) {
+        lyra::freeTrackName(track);
+        SEQBLOCK block;
+        DWORD blockHandle = 0;
+        DWORD blockCursor = 0;
+        BOOL blockOk = doc_.FindFirstBlock(trackHandle, &blockHandle, &block, &blockCursor, SEQMASK_OBJECTS);
+        while (blockOk && blockHandle != 0) {
+            lyra::freeBlockName(block);
+            if (block.kind == SEQKIND_MIDI) {
+                std::vector<BlockEvent> events;
+                ReadBlockEvents(doc_, trackHandle, blockHandle, &events);
+                for (const BlockEvent& e : events) {
+                    if (e.note && (e.flags & SEQEVF_SELECTED)) {
+                        key_ = {trackHandle, blockHandle, e.handle};
+                        doc_.SetSongPosition(static_cast<LONG>(block.start + e.time));
+                        return;
+                    }
+                }
+            }
+            if (blockCursor == 0)
+                break;
+            blockOk = doc_.FindNextBlock(trackHandle, &blockHandle, &block, &blockCursor, SEQMASK_OBJECTS);
+        }
+        if (blockOk)
+            lyra::freeBlockName(block);
+        if (trackCursor == 0)
+            break;
+        trackOk = doc_.FindNextTrack(&trackHandle, &track, &trackCursor, SEQMASK_OBJECTS);
+    }
+    if (trackOk)
+        lyra::freeTrackName(track);
+}
+
+void CurveApplier::TakeNote(NoteKey key) {
+    CReadLock lock(&doc_);
+    notes_.RemoveAll();
+    bends_.RemoveAll();
+    std::vector<BlockEvent> events;
+    if (key.track != 0 && key.block != 0)
+        ReadBlockEvents(doc_, key.track, key.block, &events);
+
+    auto addRecord = [&](CPosList1& list, const BlockEvent& e, DWORD kind) {
+        CPos1* r = nullptr;
+        if (!list.AddNew(&r))
+            return;
+        r->m_kind = kind;
+        r->m_data[0] = e.data[0];
+        r->m_data[1] = e.data[1];
+        r->SetAllTimes(e.time);
+        r->m_duration = kind == SEQEV_NOTE ? e.duration : 0;
+        r->m_track = key.track;
+        r->m_block = key.block;
+        r->m_event = e.handle;
+    };
+    bool seenSelected = false;
+    for (const BlockEvent& e : events) {
+        if (e.kind == SEQEV_PITCHBEND)
+            addRecord(bends_, e, SEQEV_PITCHBEND);
+        if (!e.note)
+            continue;
+        if (!connect_) {
+            addRecord(notes_, e, SEQEV_NOTE);
+        } else if (e.handle == key.event && !seenSelected) {
+            addRecord(notes_, e, SEQEV_NOTE);
+            seenSelected = true;
+        } else if (seenSelected && notes_.GetCount() == 1) {
+            addRecord(notes_, e, SEQEV_NOTE);
+        }
+    }
+    if (!key.IsSet())
+        return;
+
+    BlockEvent note{};
+    if (!readNote(key.event, &note) || !note.note)
+        return;
+    key_ = key;
+    LONG noteEnd = note.End();
+    if (connect_) {
+        bool afterSelected = false;
+        for (const BlockEvent& e : events) {
+            if (e.handle == key.event) {
+                afterSelected = true;
+            } else if (afterSelected && e.note) {
+                noteEnd = std::max(noteEnd, e.End());
+                break;
+            }
+        }
+    }
+    model_.PlaceOnNote(note.time, noteEnd);
+}
+
+void CurveApplier::SetConnectMode(BOOL connect) {
+    connect_ = connect;
+    TakeNote(key_);
+}
+
+bool CurveApplier::readNote(DWORD handle, BlockEvent* note) {
+    SEQEVENT record;
+    if (!doc_.ReadEvent(key_.track ? key_.track : 0, key_.block, handle, &record, SEQMASK_EVENTS_ALL)) {
+        lyra::discardEvent(record);
+        return false;
+    }
+    *note = ToBlockEvent(handle, record);
+    lyra::discardEvent(record);
+    return true;
+}
+
+bool CurveApplier::readBlockStart() {
+    SEQBLOCK block;
+    if (!doc_.ReadBlock(key_.track, key_.block, &block, 0))
+        return false;
+    lyra::freeBlockName(block);
+    blockStart_ = static_cast<LONG>(block.start);
+    return true;
+}
+
+// ---- bend ranges ----------------------------------------------------------------
+
+BYTE CurveApplier::TrackBendRange(const std::vector<BlockEvent>& events, BYTE fallback) const {
+    RpnFollower rpn;
+    int range = fallback;
+    for (const BlockEvent& e : events) {
+        const int set = rpn.Take(e.kind, e.data[0], e.data[1], e.data[2]);
+        if (set >= 0)
+            range = set;
+    }
+    return static_cast<BYTE>(range);
+}
+
+BOOL CurveApplier::CurveBendRange(BYTE* range) const { return curve_.FindBendRange(range); }
+
+CurveApplier::Flags CurveApplier::rangeFlags(const std::vector<BlockEvent>& events) const {
+    Flags f;
+    f.trackRange = TrackBendRange(events, kDefaultRange);
+    BYTE curveRange = kDefaultRange;
+    if (CurveBendRange(&curveRange)) {
+        f.curveRange = curveRange;
+        // The range at the start and at the end of the span are found by the
+        // same walk, so they are always equal.
+        f.rangeBefore = curveRange != f.trackRange;
+        f.rangeAfter = curveRange != f.trackRange;
+    }
+    return f;
+}
+
+// ---- writing ------------------------------------------------------------------
+
+bool CurveApplier::addEvent(DWORD kind, LONG time, BYTE data1, BYTE data2) {
+    SEQEVENT e{};
+    e.kind = kind;
+    e.time = std::max<LONG>(0, time);
+    e.unit = SEQUNIT_TICKS;
+    e.u44.bytes.key = data1;
+    e.u44.bytes.velocity = data2;
+    return doc_.AddEvent(key_.track, key_.block, &e, nullptr, FALSE) != FALSE;
+}
+
+bool CurveApplier::addBend(LONG time, int value) {
+    value = std::clamp(value, 0, kLargestBend);
+    return addEvent(SEQEV_PITCHBEND, time, static_cast<BYTE>(value & 0x7F), static_cast<BYTE>(value >> 7));
+}
+
+void CurveApplier::deleteBends(const std::vector<BlockEvent>& events, LONG start, LONG end) {
+    CEditGroup step(&doc_, kAuditionStep);
+    for (const BlockEvent& e : events) {
+        if (e.time > end)
+            break;
+        if (e.kind == SEQEV_PITCHBEND && e.time >= start)
+            doc_.RemoveEvent(key_.track, key_.block, e.handle);
+    }
+}
+
+void CurveApplier::deleteRangeSettings(const std::vector<BlockEvent>& events, LONG start, LONG end) {
+    CEditGroup step(&doc_, kAuditionStep);
+    DWORD msb = 0;
+    DWORD lsb = 0;
+    for (const BlockEvent& e : events) {
+        if (e.time > end)
+            break;
+        if (e.kind == SEQEV_RPN) {
+            if (e.time >= start && e.data[0] == 0 && e.data[1] == 0)
+                doc_.RemoveEvent(key_.track, key_.block, e.handle);
+            continue;
+        }
+        if (e.kind != SEQEV_CONTROL)
+            continue;
+        switch (e.data[0]) {
+        case kRpnMsb:
+            msb = e.data[1] == 0 ? e.handle : 0;
+            break;
+        case kRpnLsb:
+            lsb = e.data[1] == 0 ? e.handle : 0;
+            break;
+        case kDataEntry:
+            if (e.time >= start && msb != 0 && lsb != 0) {
+                doc_.RemoveEvent(key_.track, key_.block, e.handle);
+                doc_.RemoveEvent(key_.track, key_.block, lsb);
+                doc_.RemoveEvent(key_.track, key_.block, msb);
+                msb = lsb = 0;
+            }
+            break;
+        case kDataEntryLsb:
+            if (e.time >= start)
+                doc_.RemoveEvent(key_.track, key_.block, e.handle);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CurveApplier::setRangeAfter(LONG time, BYTE range) {
+    CEditGroup step(&doc_, kAuditionStep);
+    if (addEvent(SEQEV_CONTROL, time, kRpnMsb, 0) && addEvent(SEQEV_CONTROL, time + kRangeStep, kRpnLsb, 0))
+        addEvent(SEQEV_CONTROL, time + 2 * kRangeStep, kDataEntry, range);
+}
+
+int CurveApplier::InsertCurve(BOOL monitor) {
+    // 1-2: the note, its block and the curve.
+    if (!key_.IsSet())
+        return IDS_PB_SELECT_NOTE;
+    std::vector<BlockEvent> events;
+    {
+        CReadLock lock(&doc_);
+        if (!readBlockStart())
+            return IDS_PB_SELECT_NOTE;
+        if (curve_.IsEmpty())
+            return IDS_PB_SELECT_FILE;
+        ReadBlockEvents(doc_, key_.track, key_.block, &events);
+    }
+    const LONG noteStart = model_.NoteStart();
+    const LONG base = noteStart + model_.Offset();
+    const LONG start = std::max<LONG>(0, base);
+    const LONG end = std::max<LONG>(0, base + curve_.GetTail()->m_workingTime);
+    // 3-4: the span to play and the ranges.
+    const LONG monitorFrom = std::min(start, noteStart);
+    const LONG monitorTo = std::max(end, model_.NoteEnd());
+    const Flags flags = rangeFlags(events);
+
+    // 5: one undo step, or for an audition the preview.
+    std::optional<CEditGroup> group;
+    group.emplace(&doc_, SlurlineString(IDS_PB_INSERT_STEP));
+    if (!doc_.IsEditing())
+        return 0;
+    if (monitor) {
+        group.reset();
+        if (!beginPreview())
+            return 0;
+    }
+
+    // 6-7: clear the span.
+    deleteBends(events, start, end);
+    if (flags.rangeAfter)
+        deleteRangeSettings(events, start, end);
+
+    // 8: the insertion list.
+    CPosList1 insertion;
+    LONG first = 0;
+    LONG last = 0;
+    int counted = 0;
+    POSITION p = curve_.GetHeadPosition();
+    CPos1* r = nullptr;
+    while (curve_.GetNext(&p, &r)) {
+        if (r->m_kind != SEQEV_PITCHBEND && r->m_kind != SEQEV_CONTROL)
+            continue;
+        const LONG t = model_.PlacedTime(*r);
+        if (counted++ == 0)
+            first = t;
+        else
+            last = t;
+    }
+    if (add_) {
+        int prev = PITCHBEND_CENTRE;
+        auto addCopy = [&](LONG time, int value) {
+            auto copy = std::make_unique<CPos1>();
+            copy->m_kind = SEQEV_PITCHBEND;
+            copy->SetBendValue(value);
+            copy->SetAllTimes(time);
+            return insertion.AddTail(std::move(copy));
+        };
+        POSITION b = bends_.GetHeadPosition();
+        CPos1* bend = nullptr;
+        while (bends_.GetNext(&b, &bend)) {
+            const LONG t = bend->m_loadedTime;
+            if (t < first) {
+                prev = bend->GetBendValue();
+                continue;
+            }
+            if (t > last)
+                break;
+            if (insertion.IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE) && t != first)
+                addCopy(first, prev);
+            addCopy(t, bend->GetBendValue());
+        }
+        if (insertion.IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE))
+            addCopy(first, prev);
+    }
+    POSITION cursor = nullptr;
+    p = curve_.GetHeadPosition();
+    while (curve_.GetNext(&p, &r)) {
+        const bool bend = isPitchBend(*r);
+        if (!bend && !(r->m_kind == SEQEV_CONTROL && flags.rangeBefore))
+            continue;
+        auto rec = std::make_unique<CPos1>();
+        rec->m_kind = r->m_kind;
+        const LONG t = model_.PlacedTime(*r);
+        rec->SetAllTimes(t);
+        if (bend) {
+            rec->SetBendValue(model_.ShapedValue(*r));
+            rec->m_data[2] = 1; // from the curve
+        } else {
+            rec->m_data[0] = r->m_data[0];
+            rec->m_data[1] = r->m_data[1];
+        }
+        insertion.InsertSorted(&cursor, t, std::move(rec));
+    }
+
+    // 9: every point carries the latest offsets of the curve and of the bends
+    // already there.
+    int curveOffset = 0;
+    int existingOffset = 0;
+    p = insertion.GetHeadPosition();
+    while (insertion.GetNext(&p, &r)) {
+        if (!isPitchBend(*r))
+            continue;
+        const int own = r->GetBendValue() - static_cast<int>(PITCHBEND_CENTRE);
+        if (r->m_data[2] == 1) {
+            r->SetBendValue(own + existingOffset + static_cast<int>(PITCHBEND_CENTRE));
+            curveOffset = own;
+        } else {
+            r->SetBendValue(own + curveOffset + static_cast<int>(PITCHBEND_CENTRE));
+            existingOffset = own;
+        }
+    }
+
+    // 10: write; of several bends at one time only the last.
+    {
+        CEditGroup step(&doc_, kAuditionStep);
+        p = insertion.GetHeadPosition();
+        while (insertion.GetNext(&p, &r)) {
+            const LONG t = r->m_loadedTime;
+            if (t < first)
+                continue;
+            if (t > last)
+                break;
+            CPos1* next = nullptr;
+            if (isPitchBend(*r)) {
+                if (insertion.GetAt(p, &next) && next->m_loadedTime <= t)
+                    continue;
+                if (!addBend(t, r->GetBendValue()))
+                    break;
+            } else if (flags.rangeBefore) {
+                if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], r->m_data[1]))
+                    break;
+            }
+        }
+    }
+    // 11: the track's own range again after the curve.
+    if ((flags.rangeBefore || flags.rangeAfter) && !insertion.IsEmpty())
+        setRangeAfter(insertion.GetTail()->m_loadedTime, flags.trackRange);
+
+    // 12: play it.
+    if (monitor)
+        startMonitor(monitorFrom, monitorTo);
+    return 0;
+}
+
+int CurveApplier::ConnectNotes(BOOL /*monitor*/) {
+    // Connect is not built yet: nothing is written.
+    return 0;
+}
+
+int CurveApplier::OnInsert() {
+    StopMonitor();
+    return connect_ ? ConnectNotes(FALSE) : InsertCurve(FALSE);
+}
+
+int CurveApplier::OnMonitor() {
+    if (monitoring_) {
+        StopMonitor();
+        return 0;
+    }
+    return connect_ ? ConnectNotes(TRUE) : InsertCurve(TRUE);
+}
+
+// ---- monitoring -------------------------------------------------------------------
+
+bool CurveApplier::beginPreview() {
+    const std::u16string name = lyra::utf8ToUtf16(SlurlineString(IDS_PB_INSERT_STEP));
+    if (!doc_.SetPreview(TRUE, name.c_str(), FALSE))
+        return false;
+    olderPreview_ = !doc_.IsPreviewAccepted();
+    return true;
+}
+
+void CurveApplier::endPreview() {
+    doc_.SetPreview(FALSE, nullptr, TRUE);
+    if (olderPreview_) {
+        {
+            CEditGroup undo(&doc_, "");
+            if (doc_.IsEditing())
+                doc_.RunUndoRedo(0);
+        }
+        const std::u16string name = lyra::utf8ToUtf16(SlurlineString(IDS_PB_AUDITION_TAKEN_BACK));
+        if (doc_.BeginEdit(name.c_str()))
+            doc_.EndEdit(0);
+    }
+}
+
+void CurveApplier::startMonitor(LONG start, LONG end) {
+    monitorStart_ = blockStart_ + start;
+    monitorEnd_ = blockStart_ + end;
+    LONG position = 0;
+    if (doc_.GetSongPosition(&position) && position != monitorStart_)
+        doc_.SetSongPosition(monitorStart_);
+    DWORD transport = 0;
+    if (doc_.GetTransport(&transport) && doc_.SetTransport(transport | kPlaying)) {
+        monitoring_ = TRUE;
+        timer_ = TRUE;
+        return;
+    }
+    // The host would not play: the audition is taken back at once rather than
+    // left open in the song.
+    endPreview();
+}
+
+void CurveApplier::CheckMonitor() {
+    if (!monitoring_)
+        return;
+    DWORD transport = 0;
+    LONG position = 0;
+    const bool playing = doc_.GetTransport(&transport) && (transport & kPlaying) != 0;
+    if (!playing || (doc_.GetSongPosition(&position) && position > monitorEnd_))
+        StopMonitor();
+}
+
+void CurveApplier::StopMonitor() {
+    if (monitoring_) {
+        DWORD transport = 0;
+        if (doc_.GetTransport(&transport) && (transport & kPlaying) != 0) {
+            doc_.SetTransport(transport & ~kPlaying);
+            doc_.SetSongPosition(monitorStart_);
+        }
+        endPreview();
+        monitoring_ = FALSE;
+    }
+    timer_ = FALSE;
+}
+
+} // namespace slurline
