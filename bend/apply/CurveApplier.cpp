@@ -1,6 +1,8 @@
 #include "bend/apply/CurveApplier.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "bend/SlurlineIds.h"
@@ -435,8 +437,212 @@ int CurveApplier::InsertCurve(BOOL monitor) {
     return 0;
 }
 
-int CurveApplier::ConnectNotes(BOOL /*monitor*/) {
-    // Connect is not built yet: nothing is written.
+namespace {
+
+// Where the connect range puts the second note: the top (d = range) or the
+// bottom (d = -range) of the bend, the centre for the same key.
+int connectTarget(int d, int range) {
+    return static_cast<int>(PITCHBEND_CENTRE) + (d >= 0 ? d * 8191 / range : d * 8192 / range);
+}
+
+} // namespace
+
+bool CurveApplier::rewriteEvent(DWORD handle, const std::function<void(SEQEVENT&)>& change) {
+    SEQEVENT record;
+    if (!doc_.ReadEvent(key_.track, key_.block, handle, &record, SEQMASK_EVENTS_ALL)) {
+        lyra::discardEvent(record);
+        return false;
+    }
+    change(record);
+    DWORD h = handle;
+    const bool ok = doc_.WriteEvent(key_.track, key_.block, &h, &record, SEQFIELD_ALL, FALSE) != FALSE;
+    lyra::discardEvent(record);
+    return ok;
+}
+
+int CurveApplier::ConnectNotes(BOOL monitor) {
+    // 1: the note, its block and the curve, as for Insert.
+    if (!key_.IsSet())
+        return IDS_PB_SELECT_NOTE;
+    std::vector<BlockEvent> events;
+    BlockEvent first{};
+    BlockEvent second{};
+    {
+        CReadLock lock(&doc_);
+        if (!readBlockStart())
+            return IDS_PB_SELECT_NOTE;
+        if (curve_.IsEmpty())
+            return IDS_PB_SELECT_FILE;
+        ReadBlockEvents(doc_, key_.track, key_.block, &events);
+        // 3: the two notes, read again from the host.
+        if (notes_.IsEmpty() || !readNote(notes_.GetHead()->m_event, &first) || !first.note)
+            return IDS_PB_SELECT_NOTE;
+        if (!readNote(notes_.GetTail()->m_event, &second) || !second.note || second.handle == first.handle)
+            return IDS_PB_NO_NOTE_TO_CONNECT;
+    }
+    const LONG noteStart = model_.NoteStart();
+    const LONG noteEnd = model_.NoteEnd();
+    const LONG start = std::max<LONG>(0, noteStart + model_.Offset());
+    const LONG end = std::max<LONG>(0, noteStart + model_.Offset() + curve_.GetTail()->m_workingTime);
+    // 2: the ranges.
+    const Flags flags = rangeFlags(events);
+
+    // 4: the connect range and where the curve must arrive.
+    const int d = static_cast<int>(second.key) - static_cast<int>(first.key);
+    int range = 12;
+    if (d > 12)
+        range = d;
+    else if (d < -12)
+        range = -d;
+    if (range > 24)
+        return IDS_PB_TOO_LARGE_DIFFERENCE;
+    const int target = connectTarget(d, range);
+
+    // 5: the bend the curve starts from. A centre bend exactly at the first
+    // note's end is the return of an earlier connection, not a bend.
+    int existing = PITCHBEND_CENTRE;
+    for (const BlockEvent& e : events)
+        if (e.kind == SEQEV_PITCHBEND &&
+            !(e.BendValue() == static_cast<int>(PITCHBEND_CENTRE) && e.time == first.End()))
+            existing = e.BendValue();
+
+    // 6: the curve's own span of values, its last record (the centre point)
+    // left out.
+    int minimum = 0, maximum = 0, firstValue = 0, lastValue = 0;
+    bool any = false;
+    POSITION p = curve_.GetHeadPosition();
+    CPos1* r = nullptr;
+    while (curve_.GetNext(&p, &r)) {
+        if (r == curve_.GetTail() || !isPitchBend(*r))
+            continue;
+        const int v = r->GetBendValue();
+        if (!any) {
+            minimum = maximum = firstValue = v;
+            any = true;
+        }
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        lastValue = v;
+    }
+    if (!any || minimum == maximum)
+        return 0;
+
+    // 7: one undo step, or for an audition the preview.
+    std::optional<CEditGroup> group;
+    group.emplace(&doc_, SlurlineString(IDS_PB_INSERT_STEP));
+    if (!doc_.IsEditing())
+        return 0;
+    if (monitor) {
+        group.reset();
+        if (!beginPreview())
+            return 0;
+    }
+
+    // 8: one note from the start of the first to the end of the second.
+    {
+        CEditGroup step(&doc_, kAuditionStep);
+        if (first.End() < second.End()) {
+            const DWORD duration = static_cast<DWORD>(second.End() - first.time);
+            rewriteEvent(first.handle, [duration](SEQEVENT& e) {
+                if (e.kind == SEQEV_NOTE) {
+                    e.u40.duration = duration;
+                } else if (BYTE* data = lyra::eventData(e)) {
+                    for (int i = 0; i < 4; ++i)
+                        data[4 + i] = static_cast<BYTE>(duration >> (8 * i));
+                }
+            });
+        }
+        doc_.RemoveEvent(key_.track, key_.block, second.handle);
+    }
+
+    // 9-10: clear the span; the offset of the last bend up to its end.
+    int lastOffset = 0;
+    for (const BlockEvent& e : events)
+        if (e.kind == SEQEV_PITCHBEND && e.time <= end)
+            lastOffset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE);
+    deleteBends(events, start, end);
+    if (flags.rangeAfter)
+        deleteRangeSettings(events, start, end);
+
+    // 11: the curve, its values mapped from [minimum, maximum] onto the way
+    // from the existing bend to the target.
+    {
+        CEditGroup step(&doc_, kAuditionStep);
+        const int distance = std::abs(target - existing);
+        const int low = target > existing ? existing : target;
+        const bool rising = static_cast<long long>(lastValue - firstValue) * (target - existing) >= 0;
+        bool msb = false;
+        bool lsb = false;
+        p = curve_.GetHeadPosition();
+        while (curve_.GetNext(&p, &r)) {
+            if (r == curve_.GetTail())
+                break;
+            const LONG t = std::max<LONG>(0, start + r->m_workingTime);
+            if (isPitchBend(*r)) {
+                int v = r->GetBendValue();
+                if (target != existing) {
+                    const long long from = rising ? v - minimum : maximum - v;
+                    v = static_cast<int>(from * distance / (maximum - minimum)) + low;
+                }
+                CPos1* next = nullptr;
+                if (curve_.GetAt(p, &next) && next->m_workingTime <= r->m_workingTime)
+                    continue;
+                if (!addBend(t, v))
+                    break;
+            } else if (r->m_kind == SEQEV_CONTROL && flags.rangeBefore) {
+                BYTE value = r->m_data[1];
+                if (r->m_data[0] == kRpnMsb)
+                    msb = value == 0;
+                else if (r->m_data[0] == kRpnLsb)
+                    lsb = value == 0;
+                else if (r->m_data[0] == kDataEntry && msb && lsb)
+                    value = static_cast<BYTE>(range);
+                if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], value))
+                    break;
+            }
+        }
+    }
+
+    // 12: the bends after the curve keep their shape around the target.
+    LONG endOut = noteEnd;
+    {
+        CEditGroup step(&doc_, kAuditionStep);
+        bool passedSecond = false;
+        for (const BlockEvent& e : events) {
+            if (e.handle == second.handle)
+                continue;
+            if (e.time > noteEnd && (e.note || passedSecond))
+                break;
+            if (e.note && e.time > second.time)
+                passedSecond = true;
+            if (e.kind != SEQEV_PITCHBEND || e.time <= end)
+                continue;
+            long long offset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE) - lastOffset;
+            // In semitones the bend stays where it was; with the range changed
+            // by the curve the same interval needs another value.
+            if (flags.rangeAfter || flags.rangeBefore)
+                offset = offset * flags.trackRange / range;
+            const int value = static_cast<int>(std::clamp<long long>(target + offset, 0, kLargestBend));
+            rewriteEvent(e.handle, [value](SEQEVENT& rec) {
+                rec.u44.bytes.key = static_cast<BYTE>(value & 0x7F);
+                rec.u44.bytes.velocity = static_cast<BYTE>(value >> 7);
+            });
+            endOut = e.time;
+        }
+        endOut = std::max({endOut, noteEnd, end});
+    }
+
+    // 13: back to the centre, and to the track's own range.
+    {
+        CEditGroup step(&doc_, kAuditionStep);
+        addBend(endOut, PITCHBEND_CENTRE);
+    }
+    if (flags.rangeBefore || flags.rangeAfter)
+        setRangeAfter(endOut, flags.trackRange);
+
+    // 14: play it.
+    if (monitor)
+        startMonitor(noteStart, std::max(noteEnd, end));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // view with the title string as caption; the monitor's timer is the view's,
 // started and killed as TimerRunning() says.
 
+#include <functional>
 #include <vector>
 
 #include "bend/apply/BlockEvents.h"
@@ -96,6 +97,8 @@ private:
     void startMonitor(LONG start, LONG end);
     bool readNote(DWORD handle, BlockEvent* note);
     bool readBlockStart();
+    // Reads the event, lets change alter the record and writes it back whole.
+    bool rewriteEvent(DWORD handle, const std::function<void(SEQEVENT&)>& change);
 
     CStrumlineDoc& doc_;
     CPosList1& curve_;
