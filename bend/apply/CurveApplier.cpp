@@ -61,6 +61,17 @@ private:
 CurveApplier::CurveApplier(CStrumlineDoc& doc, CPosList1& curve, CurveModel& model)
     : doc_(doc), curve_(curve), model_(model) {}
 
+// ---- the host's time ----------------------------------------------------------------
+
+void CurveApplier::ReadHostTime() {
+    DWORD ticks = 0;
+    model_.SetResolution(
+        doc_.GetTicksPerQuarter(&ticks) && ticks > 0 && ticks <= 0x7FFFFFFF / 16 ? static_cast<LONG>(ticks) : 480);
+    SEQTIME position{};
+    const bool converted = doc_.PositionToTicks(1, 1, 1, &position, SEQUNIT_TICKS) != FALSE;
+    model_.SetTickFactor(converted ? static_cast<LONG>(static_cast<DWORD>(position.value & 0xFFFFFFFF)) : 0);
+}
+
 // ---- the selected note ------------------------------------------------------------
 
 void CurveApplier::FindSelectedNote() {
@@ -143,7 +154,7 @@ void CurveApplier::TakeNote(NoteKey key) {
         return;
 
     BlockEvent note{};
-    if (!readNote(key.event, &note) || !note.note)
+    if (!readNote(key, &note) || !note.note)
         return;
     key_ = key;
     LONG noteEnd = note.End();
@@ -166,13 +177,13 @@ void CurveApplier::SetConnectMode(BOOL connect) {
     TakeNote(key_);
 }
 
-bool CurveApplier::readNote(DWORD handle, BlockEvent* note) {
+bool CurveApplier::readNote(const NoteKey& at, BlockEvent* note) {
     SEQEVENT record;
-    if (!doc_.ReadEvent(key_.track ? key_.track : 0, key_.block, handle, &record, SEQMASK_EVENTS_ALL)) {
+    if (!doc_.ReadEvent(at.track, at.block, at.event, &record, SEQMASK_EVENTS_ALL)) {
         lyra::discardEvent(record);
         return false;
     }
-    *note = ToBlockEvent(handle, record);
+    *note = ToBlockEvent(at.event, record);
     lyra::discardEvent(record);
     return true;
 }
@@ -475,9 +486,10 @@ int CurveApplier::ConnectNotes(BOOL monitor) {
             return IDS_PB_SELECT_FILE;
         ReadBlockEvents(doc_, key_.track, key_.block, &events);
         // 3: the two notes, read again from the host.
-        if (notes_.IsEmpty() || !readNote(notes_.GetHead()->m_event, &first) || !first.note)
+        const auto keyOf = [](const CPos1& r) { return NoteKey{r.m_track, r.m_block, r.m_event}; };
+        if (notes_.IsEmpty() || !readNote(keyOf(*notes_.GetHead()), &first) || !first.note)
             return IDS_PB_SELECT_NOTE;
-        if (!readNote(notes_.GetTail()->m_event, &second) || !second.note || second.handle == first.handle)
+        if (!readNote(keyOf(*notes_.GetTail()), &second) || !second.note || second.handle == first.handle)
             return IDS_PB_NO_NOTE_TO_CONNECT;
     }
     const LONG noteStart = model_.NoteStart();

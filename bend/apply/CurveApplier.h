@@ -29,6 +29,12 @@ public:
     // curve: the view's curve list, placed by model.
     CurveApplier(CStrumlineDoc& doc, CPosList1& curve, CurveModel& model);
 
+    // ---- the host's time ------------------------------------------------------------
+    // Gives the model the host's resolution (480 when the host cannot tell)
+    // and the tick factor of the offset (the host's ticks for bar 1, beat 1,
+    // tick 1; 1 when that is 0 or cannot be had).
+    void ReadHostTime();
+
     // ---- the selected note -----------------------------------------------------
     // The first selected note of the host's blocks of kind 2, in the host's
     // order; the song position moves to it. The key stays clear without one.
@@ -95,7 +101,7 @@ private:
     bool addBend(LONG time, int value);
     void setRangeAfter(LONG time, BYTE range);
     void startMonitor(LONG start, LONG end);
-    bool readNote(DWORD handle, BlockEvent* note);
+    bool readNote(const NoteKey& at, BlockEvent* note);
     bool readBlockStart();
     // Reads the event, lets change alter the record and writes it back whole.
     bool rewriteEvent(DWORD handle, const std::function<void(SEQEVENT&)>& change);

@@ -128,6 +128,21 @@ TEST_F(CurveApplierTest, TakesTheSelectedNoteAndMovesTheSongPosition) {
     EXPECT_EQ(applier->NoteList().GetCount(), 1);
 }
 
+TEST_F(CurveApplierTest, TakesResolutionAndTickFactorFromTheHost) {
+    model.SetResolution(100);
+    applier->ReadHostTime();
+    EXPECT_EQ(model.Resolution(), 480);
+    EXPECT_EQ(model.OffsetControl().Maximum(), 12 * 480);
+    EXPECT_EQ(model.TickFactor(), 1);
+    model.SetResolution(960);
+    host.faults().failEveryCall(HostMethod::GetTimebase);
+    host.faults().failEveryCall(HostMethod::ConvertPosition);
+    applier->ReadHostTime();
+    EXPECT_EQ(model.Resolution(), 480);
+    EXPECT_EQ(model.TickFactor(), 1);
+    host.faults().clearFailures();
+}
+
 TEST_F(CurveApplierTest, InsertReplacesTheBendsOfTheSpanWithTheCurve) {
     host.addEvent(track, block, EventSpec::pitchBend(1000, 9000));
     host.addEvent(track, block, EventSpec::pitchBend(2000, 4000));
