@@ -87,7 +87,10 @@ CNotifyObjScr* CNotifyQueue::GetAt(POSITION pos) const { return FromPosition(pos
 
 BOOL CNotifyQueue::FoldMove(DWORD level, const SEQNOTIFY& incoming) {
     bool changed = false;
+    // Only entries of the moved object's level: replacing the whole address
+    // of an entry at another level would lose its own handles.
     for (Slot& slot : m_entries)
-        changed |= foldInto(slot.entry->m_notify, level, incoming);
+        if (slot.entry->m_notify.level == level)
+            changed |= foldInto(slot.entry->m_notify, level, incoming);
     return changed;
 }

@@ -29,7 +29,8 @@ public:
 
     // Folds a move of an object at level (1 track, 2 block, 3 event) from
     // incoming.address to incoming.newAddress into the queued entries, so
-    // that they name the object where it is now. TRUE when an entry changed;
+    // that they name the object where it is now. Only entries of that level
+    // are folded. TRUE when an entry changed;
     // the view then drops the incoming move.
     BOOL FoldMove(DWORD level, const SEQNOTIFY& incoming);
 

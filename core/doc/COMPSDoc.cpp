@@ -96,6 +96,12 @@ HRESULT COMPSDoc::OnConnect(IUnknown* /*host*/, DWORD /*flags*/, DWORD /*reserve
 void COMPSDoc::OnDisconnect() {}
 
 HRESULT COMPSDoc::ReleaseHost() {
+    // A lock still held ends with the connection, so the host is not left
+    // waiting for an unlock that can no longer come.
+    if (m_bEditing)
+        EndEdit(1);
+    if (m_bReading)
+        EndRead();
     releaseAndClear(m_pSong);
     releaseAndClear(m_pProperties);
     releaseAndClear(m_pTime);
@@ -108,7 +114,6 @@ HRESULT COMPSDoc::ReleaseHost() {
     releaseAndClear(m_pHost);
     m_dwNotifyCookie = 0;
     m_dwPositionCookie = 0;
-    // The host's locks belong to the connection and end with it.
     m_bReading = FALSE;
     m_bEditing = FALSE;
     return S_OK;
