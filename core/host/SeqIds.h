@@ -24,8 +24,15 @@ inline constexpr GUID SEQPROP_SONGPOS = lyra::guid("{9DD48DD6-9F3F-4E80-BCB5-448
 // DWORD, bit 0 = playing; writing it starts or stops the transport.
 inline constexpr GUID SEQPROP_TRANSPORT = lyra::guid("{9DD48DD7-9F3F-4E80-BCB5-4482A5B5240A}");
 // SEQPREVIEW: provisional changes that are kept or discarded as a whole.
+// {0, name} begins them (outside any edit group); the changes made from then
+// on, in edit groups of their own, are provisional; {1} keeps them as one
+// undo step with that name; {2} discards them, restoring the song exactly,
+// each change announced. The value is {DWORD mode; name pointer} at its
+// natural size (sizeof(SEQPREVIEW)).
 inline constexpr GUID SEQPROP_PREVIEW = lyra::guid("{A5427461-B9C5-11D6-92D6-00B0D0D2CEA4}");
-// SEQPREVIEW: the older form, one undo step over the changes of an audition.
+// SEQPREVIEW: the older form, one undo step over the changes of an audition:
+// every change between {1, name} and {0} (each in its own edit groups) forms
+// one undo step with that name, so that one undo takes the audition back.
 inline constexpr GUID SEQPROP_PREVIEW_SIMPLE = lyra::guid("{A6AF6AA1-0396-11D6-92D4-00B0D0D2CEA4}");
 // Size 0: the host prepares for playing.
 inline constexpr GUID SEQPROP_BEFOREPLAY = lyra::guid("{5CF98221-B26E-11D5-BB24-00B0D0D2CEA4}");

@@ -12,7 +12,9 @@
 //   any item whatever its kind. An event record's flags are always filled.
 // - Records are zeroed by the host before it fills them. Data blocks, names
 //   and strings handed out are task memory that the reader frees; an object
-//   reference in a record is the reader's to release.
+//   reference in a record is the reader's to release. A track record always
+//   carries the track's name (null when it is empty), a block record only
+//   when the mask has SEQMASK_WITH_NAME; the reader frees every name it gets.
 // - Locks belong to the connection: Lock(0) takes a read lock, Lock(1, name)
 //   opens an edit group; Unlock(flag) ends whichever is held. A read lock is
 //   refused while an edit group is open and the reverse; changes outside an
@@ -21,7 +23,8 @@
 // - Unlock(1) of an edit group that changed the song records one undo step
 //   named by the group's name; a group whose only change was UndoRedo records
 //   no step and keeps the redo list; Unlock(0) keeps the changes without
-//   recording a step.
+//   recording a step. Any new change clears the redo list. UndoRedo works
+//   only inside an open edit group and undoes or redoes exactly one step.
 
 #include "core/host/SeqIds.h"
 #include "core/host/SeqRecords.h"

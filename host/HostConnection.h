@@ -1,0 +1,84 @@
+#pragma once
+// The host object one plug-in document is connected to: ISeqSong,
+// ISeqProperties, ISeqTime, ISeqStaffAccess and the connection points for
+// ISeqNotifySink and ISeqPositionSink. Each connection has its own read lock
+// and edit group. When the host is gone every call fails with E_UNEXPECTED.
+
+#include "core/host/SeqInterfaces.h"
+#include "host/HostComObject.h"
+#include "host/HostConnectionPoint.h"
+
+namespace lyra::host {
+
+class SeqHost;
+
+class HostConnection final : public ISeqSong,
+                             public ISeqProperties,
+                             public ISeqTime,
+                             public ISeqStaffAccess,
+                             public IConnectionPointContainer {
+public:
+    HostConnection(SeqHost* host, DWORD owner);
+
+    // IUnknown
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
+    STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
+    STDMETHOD_(ULONG, Release)() override;
+
+    // ISeqSong
+    STDMETHOD(GetFirst)(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD kindMask) override;
+    STDMETHOD(GetNext)(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD kindMask) override;
+    STDMETHOD(Reserved5)() override { return E_NOTIMPL; }
+    STDMETHOD(GetItem)(SEQKEY* key, DWORD level, void* record, DWORD kindMask) override;
+    STDMETHOD(ModifyEvent)(SEQKEY* key, DWORD level, const SEQEVENT* record, DWORD fieldMask) override;
+    STDMETHOD(InsertEvent)(SEQKEY* key, DWORD level, const SEQEVENT* record) override;
+    STDMETHOD(Reserved9)() override { return E_NOTIMPL; }
+    STDMETHOD(Reserved10)() override { return E_NOTIMPL; }
+    STDMETHOD(DeleteEvent)(DWORD level, const SEQKEY* key) override;
+    STDMETHOD(Lock)(DWORD mode, LPCOLESTR name) override;
+    STDMETHOD(Unlock)(DWORD flag) override;
+    STDMETHOD(Reserved14)() override { return E_NOTIMPL; }
+    STDMETHOD(GetUndoName)(LPOLESTR* name, DWORD redo) override;
+    STDMETHOD(UndoRedo)(DWORD redo) override;
+
+    // ISeqProperties
+    STDMETHOD(Reserved3)() override { return E_NOTIMPL; }
+    STDMETHOD(GetNames)(LPOLESTR* songTitle, LPOLESTR* hostName) override;
+    STDMETHOD(GetProperty)(REFGUID id, DWORD r1, DWORD r2, DWORD r3, DWORD size, void* buffer) override;
+    STDMETHOD(SetProperty)(REFGUID id, DWORD r1, DWORD r2, DWORD size, const void* data) override;
+
+    // ISeqTime
+    STDMETHOD(ConvertTime)(SEQTIME value, SEQTIME* out, DWORD toUnit, DWORD reserved) override;
+    STDMETHOD(Reserved4)() override { return E_NOTIMPL; }
+    STDMETHOD(ConvertPosition)(LONG bar, LONG beat, LONG tick, SEQTIME* out, DWORD unit, DWORD reserved) override;
+    STDMETHOD(GetTimebase)(DWORD unit, DWORD* ticksPerQuarter) override;
+
+    // ISeqStaffAccess
+    STDMETHOD(GetStaff)(IUnknown** staff) override;
+
+    // IConnectionPointContainer
+    STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** out) override;
+    STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** out) override;
+
+    // ---- for the host ----------------------------------------------------------------
+    DWORD owner() const { return owner_; }
+    HostConnectionPoint& notifyPoint() { return notify_; }
+    HostConnectionPoint& positionPoint() { return position_; }
+    void hostGone();
+    // The host's own short holds (not counted as handed out).
+    void pin() { refs_.addOwnerRef(); }
+    void unpin();
+    void releaseOwner() { unpin(); }
+
+private:
+    ~HostConnection();
+    HRESULT fillRecord(const SEQKEY& key, DWORD level, void* record, DWORD kindMask);
+
+    SeqHost* host_;
+    DWORD owner_;
+    HostRefCount refs_;
+    HostConnectionPoint notify_;
+    HostConnectionPoint position_;
+};
+
+} // namespace lyra::host

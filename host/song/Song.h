@@ -1,0 +1,101 @@
+#pragma once
+// The song: a timebase, tracks in order (the first is the conductor track),
+// their blocks and events, and the indexes that find any of them by handle
+// in O(1). Reading is free; changes go through SongChange, which keeps every
+// change reversible. The primitives below keep the indexes right and never
+// allocate once the caller has reserved room (reserveEvents).
+
+#include <memory>
+#include <memory_resource>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/song/EventIndex.h"
+#include "host/song/TempoMap.h"
+#include "host/song/Track.h"
+
+namespace lyra::host {
+
+class Song {
+public:
+    static constexpr DWORD kDefaultTimebase = 480;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // Handles start at firstHandle, so that a new song never reuses the
+    // handles of the one it replaces.
+    explicit Song(DWORD ticksPerQuarter = kDefaultTimebase, DWORD firstHandle = 1);
+    ~Song();
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    DWORD ticksPerQuarter() const { return tpq_; }
+    const std::u16string& title() const { return title_; }
+    void setTitle(std::u16string title) { title_ = std::move(title); }
+
+    // ---- reading -------------------------------------------------------------
+    const std::vector<std::unique_ptr<Track>>& tracks() const { return tracks_; }
+    const Track* track(DWORD handle) const;
+    const Block* block(DWORD handle) const;
+    // The block when it belongs to that track, else null.
+    const Block* block(DWORD track, DWORD block) const;
+    // The event at a full address (all three handles must match), else null.
+    const EventMap::value_type* event(const SEQKEY& key) const;
+    // Where an event is, by its handle alone.
+    const EventIndex::Entry* locate(DWORD eventHandle) const { return index_.find(eventHandle); }
+    std::size_t trackIndex(DWORD track) const;
+    std::size_t blockIndex(const Track& track, DWORD block) const;
+    std::size_t eventCount() const { return index_.size(); }
+    // The conductor track's tempo and time signatures; rebuilt after a change.
+    const TempoMap& tempoMap() const;
+    // The last tick the song uses: the end of its last block or event.
+    INT64 endTick() const;
+    // Memory the indexes hold (the events themselves are in the pool).
+    std::size_t indexBytes() const { return index_.memoryBytes(); }
+
+    // ---- handles and nodes ---------------------------------------------------------
+    // A new handle, unique in the song; 0 when the handles are used up.
+    DWORD newHandle();
+    DWORD nextHandle() const { return nextHandle_; }
+    const std::shared_ptr<std::pmr::memory_resource>& pool() const { return pool_; }
+    EventMap::node_type makeEventNode(EventKey key, Event event) const;
+    std::unique_ptr<Block> makeBlock(DWORD handle, BlockProps props) const;
+
+    // ---- primitives of SongChange -------------------------------------------------
+    Track* mutableTrack(DWORD handle);
+    Block* mutableBlock(DWORD handle);
+    void reserveEvents(std::size_t count) { index_.reserve(count); }
+    EventMap::iterator insertEvent(Block& block, EventMap::node_type node);
+    EventMap::node_type extractEvent(Block& block, EventMap::iterator at);
+    void insertTrack(std::size_t index, std::unique_ptr<Track> track);
+    std::unique_ptr<Track> extractTrack(std::size_t index);
+    void insertBlock(Track& track, std::size_t index, std::unique_ptr<Block> block);
+    std::unique_ptr<Block> extractBlock(Track& track, std::size_t index);
+    // Moves without touching the event index, so a big track or block moves
+    // in O(number of tracks or blocks).
+    void moveTrack(std::size_t from, std::size_t to);
+    void moveBlock(Track& from, std::size_t fromIndex, Track& to, std::size_t toIndex);
+    // Gives a track a new handle (its blocks follow).
+    void rekeyTrack(Track& track, DWORD newHandle);
+    // Every change calls this, so cached views (the tempo map) are rebuilt.
+    void touch() { ++revision_; }
+    UINT64 revision() const { return revision_; }
+
+private:
+    void indexBlock(Block& block);
+    void unindexBlock(Block& block);
+
+    DWORD tpq_;
+    std::u16string title_;
+    DWORD nextHandle_;
+    UINT64 revision_ = 0;
+    std::shared_ptr<std::pmr::memory_resource> pool_;
+    std::vector<std::unique_ptr<Track>> tracks_;
+    std::unordered_map<DWORD, Track*> trackIndex_;
+    std::unordered_map<DWORD, Block*> blockIndex_;
+    EventIndex index_;
+    mutable TempoMap tempo_;
+    mutable UINT64 tempoRevision_ = ~UINT64{0};
+};
+
+} // namespace lyra::host
