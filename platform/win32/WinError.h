@@ -11,9 +11,7 @@ using SCODE = HRESULT;
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr HRESULT MAKE_HRESULT_VALUE(DWORD v) { return static_cast<HRESULT>(v); }
-constexpr HRESULT HRESULT_FROM_WIN32(DWORD e) {
-    return e == 0 ? 0 : static_cast<HRESULT>((e & 0xFFFF) | 0x80070000u);
-}
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD e) { return e == 0 ? 0 : static_cast<HRESULT>((e & 0xFFFF) | 0x80070000u); }
 
 // ---- HRESULT ----------------------------------------------------------------
 constexpr HRESULT S_OK = 0;

@@ -130,4 +130,7 @@ constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
-BOOL MessageBeep(UINT type); // counted, silent (lyra::beepCount)
+BOOL MessageBeep(UINT type); // silent; counted for tests
+namespace lyra {
+int beepCount();
+} // namespace lyra

@@ -1,0 +1,64 @@
+#include "platform/win32/message/Hooks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+constexpr DWORD ERROR_INVALID_HOOK_FILTER = 1426;
+constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
+constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
+
+struct Hook {
+    HHOOK handle;
+    HOOKPROC proc;
+};
+
+// Newest first.
+thread_local std::vector<Hook> t_hooks;
+std::atomic<UINT_PTR> g_nextHook{0x20000};
+
+} // namespace
+
+namespace lyra {
+
+void callWindowProcHooks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromThisThread) {
+    if (t_hooks.empty())
+        return;
+    CWPSTRUCT cwp{lParam, wParam, message, hwnd};
+    t_hooks.front().proc(HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+}
+
+} // namespace lyra
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
+    if (idHook != WH_CALLWNDPROC || !proc) {
+        SetLastError(ERROR_INVALID_HOOK_FILTER);
+        return nullptr;
+    }
+    if (threadId != 0 && threadId != GetCurrentThreadId()) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return nullptr;
+    }
+    const HHOOK handle = reinterpret_cast<HHOOK>(g_nextHook.fetch_add(4));
+    t_hooks.insert(t_hooks.begin(), Hook{handle, proc});
+    return handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+    auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [&](const Hook& h) { return h.handle == hook; });
+    if (it == t_hooks.end()) {
+        SetLastError(ERROR_INVALID_HOOK_HANDLE);
+        return FALSE;
+    }
+    t_hooks.erase(it);
+    return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+    auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [&](const Hook& h) { return h.handle == hook; });
+    if (it == t_hooks.end() || it + 1 == t_hooks.end())
+        return 0;
+    return (it + 1)->proc(code, wParam, lParam);
+}
