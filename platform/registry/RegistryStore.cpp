@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "platform/registry/AsciiCase.h"
@@ -61,19 +59,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 RegistryStore& RegistryStore::instance() {
@@ -118,70 +103,35 @@ void RegistryStore::syncPath() {
     tree_ = RegistryTree();
 }
 
-namespace {
-
-RegistryStore::FileIdentity identityOf(const struct stat& st) {
-    return {true,
-            static_cast<unsigned long long>(st.st_dev),
-            static_cast<unsigned long long>(st.st_ino),
-            static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_mtim.tv_sec),
-            static_cast<long long>(st.st_mtim.tv_nsec)};
-}
-
-} // namespace
-
 void RegistryStore::refresh() {
     syncPath();
-    FileIdentity now;
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0) {
-        now = identityOf(st);
-    }
-    if (loaded_ && now == identity_)
+    if (loaded_ && FileVersion::ofPath(path_) == identity_)
         return;
-    load(now);
+    load();
 }
 
-void RegistryStore::load(const FileIdentity& seen) {
+void RegistryStore::load() {
     loaded_ = true;
-    identity_ = seen;
+    std::string text;
+    FileVersion read;
     std::string problem;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            identity_ = {};
-            tree_ = RegistryTree();
+    if (readWholeFile(path_, &text, &read)) {
+        identity_ = read;
+        std::string error;
+        if (auto parsed = parseRegistryText(text, &error)) {
+            tree_ = std::move(*parsed);
             unreadable_ = false;
             return;
         }
-        problem = std::strerror(errno);
+        problem = error;
+    } else if (errno == ENOENT) {
+        identity_ = {};
+        tree_ = RegistryTree();
+        unreadable_ = false;
+        return;
     } else {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0)
-            identity_ = identityOf(st);
-        std::string text;
-        char buffer[65536];
-        while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                problem = std::strerror(errno);
-            if (n <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        if (problem.empty()) {
-            std::string error;
-            if (auto parsed = parseRegistryText(text, &error)) {
-                tree_ = std::move(*parsed);
-                unreadable_ = false;
-                return;
-            }
-            problem = error;
-        }
+        identity_ = FileVersion::ofPath(path_);
+        problem = std::strerror(errno);
     }
     // Changes made while the file is unreadable live in memory only; a file
     // that turns unreadable leaves an empty registry.
@@ -198,37 +148,7 @@ void RegistryStore::load(const FileIdentity& seen) {
 }
 
 bool RegistryStore::persist() {
-    const std::string text = formatRegistryText(tree_);
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, text);
-    // Later than the file it replaces, even within one clock tick, so that
-    // other processes see the change even if the new file reuses the old
-    // file's inode and size.
-    timespec when{};
-    clock_gettime(CLOCK_REALTIME, &when);
-    if (identity_.exists && (when.tv_sec < identity_.mtimeSec ||
-                             (when.tv_sec == identity_.mtimeSec && when.tv_nsec <= identity_.mtimeNsec))) {
-        when.tv_sec = identity_.mtimeSec;
-        when.tv_nsec = identity_.mtimeNsec + 1;
-        if (when.tv_nsec >= 1000000000) {
-            ++when.tv_sec;
-            when.tv_nsec = 0;
-        }
-    }
-    const timespec times[2] = {{0, UTIME_OMIT}, when};
-    ok = ok && ::futimens(fd, times) == 0;
-    struct stat st {};
-    ok = ok && ::fstat(fd, &st) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    identity_ = identityOf(st);
-    return true;
+    return writeFileReplacing(path_, path_ + ".tmp", formatRegistryText(tree_), identity_, &identity_);
 }
 
 LONG RegistryStore::resolve(HKEY key, RegistryKeyRef* ref, RegistryKey** node) {

@@ -2,13 +2,12 @@
 // The process's view of the registry file: the tree in memory, the open key
 // handles and the rules that keep several processes in step.
 //
-// Every operation runs under one (recursive) mutex. Before it, the file is checked
-// (device, inode, size and modification time) and read again when another
-// process replaced it. A change is made under an exclusive flock on
+// Every operation runs under one (recursive) mutex. Before it, the file's
+// version is checked and the file read again when another process replaced it. A change is made under an exclusive
+// flock on
 // "<file>.lock": the file is checked again under the lock, the change is
 // applied, and the whole tree is written to "<file>.tmp" and renamed over the
-// file. Each write gives the file a modification time later than the one it
-// replaces, so a reader never mistakes a new file for the old one.
+// file.
 //
 // A file that cannot be read or parsed is reported once on stderr and never
 // written over; the registry then works in memory only, starting empty, until
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry/FileVersion.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryTree.h"
 
@@ -61,14 +61,6 @@ public:
     bool fileReadable();
     std::size_t openHandleCount();
 
-    // What tells one version of the file from another.
-    struct FileIdentity {
-        bool exists = false;
-        unsigned long long device = 0, inode = 0;
-        long long size = 0, mtimeSec = 0, mtimeNsec = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
-
 private:
     struct OpenKey {
         RegistryKeyRef ref;
@@ -78,7 +70,7 @@ private:
     RegistryStore() = default;
     void syncPath();
     void refresh();
-    void load(const FileIdentity& seen);
+    void load();
     bool persist();
 
     std::recursive_mutex mutex_;
@@ -86,8 +78,8 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool unreadable_ = false;
-    FileIdentity identity_;
-    FileIdentity reported_;
+    FileVersion identity_;
+    FileVersion reported_;
     RegistryTree tree_;
     std::map<ULONG_PTR, OpenKey> handles_;
     ULONG_PTR nextHandle_ = 0x1000;

@@ -1,0 +1,43 @@
+#pragma once
+// Telling one version of a file from another, and replacing a file whole.
+//
+// A version is the file's device, inode, size and modification time. Files
+// written by writeFileReplacing get a modification time later than that of
+// the version they replace, even within one clock tick, so that a new
+// version never looks like the old one, even if it reuses the old inode and
+// size. Files changed in place by other programs are told apart by size and
+// time only.
+
+#include <string>
+#include <string_view>
+
+namespace lyra {
+
+struct FileVersion {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, mtimeSec = 0, mtimeNsec = 0;
+    unsigned mode = 0; // permission bits, kept when the file is replaced
+
+    bool operator==(const FileVersion& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+               mtimeSec == other.mtimeSec && mtimeNsec == other.mtimeNsec;
+    }
+
+    // A missing file gives a version that does not exist.
+    static FileVersion ofPath(const std::string& path);
+    static FileVersion ofDescriptor(int fd);
+};
+
+// Reads the whole file; *version is the version that was read. False with
+// errno set when the file cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string* text, FileVersion* version);
+
+// Writes text to tempPath and renames it over path, so that readers see the
+// old file or the new one and never a part. previous is the version being
+// replaced; *written receives the new one. False with errno set on failure,
+// when path is unchanged and tempPath is gone.
+bool writeFileReplacing(const std::string& path, const std::string& tempPath, std::string_view text,
+                        const FileVersion& previous, FileVersion* written);
+
+} // namespace lyra
