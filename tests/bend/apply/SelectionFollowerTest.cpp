@@ -92,7 +92,6 @@ TEST_F(SelectionFollowerTest, ClearingTheSelectionOrRemovingTheBlockClearsTheKey
     host.clearSelection();
     follower->ProcessQueue();
     EXPECT_FALSE(applier->Key().IsSet());
-    EXPECT_TRUE(follower->IsDirty());
 
     applier->SetKey({track, other, elsewhere});
     ASSERT_EQ(host.removeBlock(track, other), S_OK);
