@@ -1,0 +1,71 @@
+#include "platform/com/storage/CompoundDocument.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/com/storage/CompoundFileReader.h"
+#include "platform/com/storage/CompoundFileWriter.h"
+#include "platform/com/storage/StreamHelpers.h"
+
+namespace lyra {
+
+CompoundDocument::CompoundDocument(ComPtr<ILockBytes> bytes, bool writable)
+    : bytes_(std::move(bytes)), writable_(writable) {}
+
+HRESULT CompoundDocument::load() {
+    STATSTG stat{};
+    if (HRESULT hr = bytes_->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
+        return hr;
+    if (stat.cbSize.QuadPart > kMaxStreamBytes)
+        return STG_E_INSUFFICIENTMEMORY;
+    std::vector<std::byte> file(static_cast<std::size_t>(stat.cbSize.QuadPart));
+    ULONG got = 0;
+    ULARGE_INTEGER at{};
+    if (HRESULT hr = bytes_->ReadAt(at, file.data(), static_cast<ULONG>(file.size()), &got); FAILED(hr))
+        return hr;
+    file.resize(got);
+    return cfb::readCompoundFile(file, *root_);
+}
+
+HRESULT CompoundDocument::flush() {
+    if (!bytes_)
+        return STG_E_REVERTED;
+    if (!writable_ || !dirty_)
+        return S_OK;
+    const std::vector<std::byte> file = cfb::writeCompoundFile(*root_);
+    if (file.size() > kMaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    ULARGE_INTEGER size{};
+    size.QuadPart = file.size();
+    if (HRESULT hr = bytes_->SetSize(size); FAILED(hr))
+        return hr;
+    ULONG written = 0;
+    ULARGE_INTEGER at{};
+    if (HRESULT hr = bytes_->WriteAt(at, file.data(), static_cast<ULONG>(file.size()), &written); FAILED(hr))
+        return hr;
+    if (written != file.size())
+        return STG_E_WRITEFAULT;
+    if (HRESULT hr = bytes_->Flush(); FAILED(hr))
+        return hr;
+    dirty_ = false;
+    return S_OK;
+}
+
+void CompoundDocument::close() {
+    flush();
+    root_->revertAll();
+    // Elements still open keep the document, but not the byte array: a file
+    // is free for other opens once its root is released.
+    bytes_.reset();
+}
+
+FILETIME currentFileTime() {
+    using namespace std::chrono;
+    // 1601-01-01 to 1970-01-01 in 100-nanosecond steps.
+    constexpr ULONGLONG kEpochOffset = 116444736000000000ULL;
+    const auto sinceUnix = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    const ULONGLONG value = kEpochOffset + static_cast<ULONGLONG>(std::max<long long>(sinceUnix, 0));
+    return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFF), static_cast<DWORD>(value >> 32)};
+}
+
+} // namespace lyra

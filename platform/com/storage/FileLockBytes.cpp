@@ -1,0 +1,329 @@
+#include "platform/com/storage/FileLockBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/com/OleString.h"
+#include "platform/com/storage/StreamHelpers.h"
+#include "platform/win32/file/FileSearch.h"
+
+namespace lyra {
+
+namespace {
+
+HRESULT fromErrno(int error, bool writing) {
+    switch (error) {
+    case ENOENT:
+        return STG_E_FILENOTFOUND;
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return STG_E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return STG_E_MEDIUMFULL;
+    case EMFILE:
+    case ENFILE:
+        return STG_E_TOOMANYOPENFILES;
+    case ENAMETOOLONG:
+        return STG_E_INVALIDNAME;
+    case ENOMEM:
+        return STG_E_INSUFFICIENTMEMORY;
+    default:
+        return writing ? STG_E_WRITEFAULT : STG_E_READFAULT;
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, so that a failing close can be reported.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::byte* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+HRESULT readAll(const std::string& path, std::size_t limit, std::vector<std::byte>* out) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return fromErrno(errno, false);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return fromErrno(errno, false);
+    if (!S_ISREG(st.st_mode))
+        return STG_E_ACCESSDENIED;
+    out->resize(std::min(static_cast<std::size_t>(st.st_size), limit));
+    std::size_t got = 0;
+    while (got < out->size()) {
+        const ssize_t n = ::read(fd.get(), out->data() + got, out->size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fromErrno(errno, false);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    out->resize(got);
+    return S_OK;
+}
+
+// The same file under any spelling of its path; the file need not exist yet.
+std::string shareKey(const std::string& path) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : canonical.string();
+}
+
+} // namespace
+
+// One open of a file, registered for as long as the byte array lives.
+class FileShareSlot {
+public:
+    // Null with STG_E_SHAREVIOLATION when an open of the same file denies
+    // what this one asks, or asks what this one denies.
+    static std::unique_ptr<FileShareSlot> take(const std::string& path, DWORD mode, HRESULT* hr) {
+        Opener self = opener(mode);
+        std::lock_guard lock(mutex());
+        auto& list = table()[shareKey(path)];
+        for (const Opener& other : list) {
+            if ((self.read && other.denyRead) || (self.write && other.denyWrite) || (other.read && self.denyRead) ||
+                (other.write && self.denyWrite)) {
+                *hr = STG_E_SHAREVIOLATION;
+                return nullptr;
+            }
+        }
+        self.id = ++nextId();
+        list.push_back(self);
+        *hr = S_OK;
+        return std::unique_ptr<FileShareSlot>(new FileShareSlot(shareKey(path), self.id));
+    }
+
+    ~FileShareSlot() {
+        std::lock_guard lock(mutex());
+        auto it = table().find(key_);
+        if (it == table().end())
+            return;
+        std::erase_if(it->second, [&](const Opener& o) { return o.id == id_; });
+        if (it->second.empty())
+            table().erase(it);
+    }
+
+private:
+    struct Opener {
+        bool read, write, denyRead, denyWrite;
+        unsigned long id;
+    };
+
+    FileShareSlot(std::string key, unsigned long id) : key_(std::move(key)), id_(id) {}
+
+    static Opener opener(DWORD mode) {
+        const DWORD access = mode & 3;
+        const DWORD share = mode & 0x70;
+        return Opener{access != STGM_WRITE, access != STGM_READ,
+                      share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_READ,
+                      share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_WRITE, 0};
+    }
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<std::string, std::vector<Opener>>& table() {
+        static std::map<std::string, std::vector<Opener>> t;
+        return t;
+    }
+    static unsigned long& nextId() {
+        static unsigned long id = 0;
+        return id;
+    }
+
+    std::string key_;
+    unsigned long id_;
+};
+
+HRESULT FileLockBytes::open(const std::u16string& name, DWORD mode, bool create, bool replace, ILockBytes** out) {
+    *out = nullptr;
+    const std::string path = nativePath(utf16ToUtf8(name).c_str());
+    if (path.empty())
+        return STG_E_INVALIDNAME;
+    const bool writing = (mode & 3) != STGM_READ;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return STG_E_ACCESSDENIED;
+    if (create) {
+        if (exists && !replace)
+            return STG_E_FILEALREADYEXISTS;
+        const auto folder = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return STG_E_PATHNOTFOUND;
+    } else if (!exists) {
+        return fromErrno(errno, false);
+    } else if (writing && ::access(path.c_str(), W_OK) != 0) {
+        return fromErrno(errno, true);
+    } else if (static_cast<ULONGLONG>(st.st_size) > kMaxStreamBytes) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+
+    HRESULT hr = S_OK;
+    auto slot = FileShareSlot::take(path, mode, &hr);
+    if (!slot)
+        return hr;
+    std::unique_ptr<FileLockBytes, void (*)(FileLockBytes*)> bytes(new FileLockBytes,
+                                                                   [](FileLockBytes* b) { b->Release(); });
+    bytes->name_ = name;
+    bytes->path_ = path;
+    bytes->mode_ = mode;
+    bytes->share_ = std::move(slot);
+    if (create) {
+        bytes->dirty_ = true;
+    } else if (HRESULT readHr = readAll(path, kMaxStreamBytes, &bytes->bytes_); FAILED(readHr)) {
+        return readHr;
+    }
+    *out = bytes.release();
+    return S_OK;
+}
+
+FileLockBytes::~FileLockBytes() {
+    if (mode_ & STGM_DELETEONRELEASE)
+        ::unlink(path_.c_str());
+}
+
+HRESULT FileLockBytes::QueryInterface(REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    if (riid != IID_IUnknown && riid != IID_ILockBytes) {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    *object = static_cast<ILockBytes*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG FileLockBytes::AddRef() { return ++refs_; }
+
+ULONG FileLockBytes::Release() {
+    const ULONG r = --refs_;
+    if (r == 0)
+        delete this;
+    return r;
+}
+
+HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) {
+    if (read)
+        *read = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    const ULONGLONG size = bytes_.size();
+    const ULONGLONG n = offset.QuadPart >= size ? 0 : std::min<ULONGLONG>(count, size - offset.QuadPart);
+    if (n)
+        std::memcpy(buffer, bytes_.data() + offset.QuadPart, static_cast<std::size_t>(n));
+    if (read)
+        *read = static_cast<ULONG>(n);
+    return S_OK;
+}
+
+HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) {
+    if (written)
+        *written = 0;
+    if ((mode_ & 3) == STGM_READ)
+        return STG_E_ACCESSDENIED;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    if (count == 0)
+        return S_OK;
+    if (offset.QuadPart > kMaxStreamBytes || offset.QuadPart + count > kMaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    const auto end = static_cast<std::size_t>(offset.QuadPart + count);
+    if (end > bytes_.size())
+        bytes_.resize(end);
+    std::memcpy(bytes_.data() + offset.QuadPart, buffer, count);
+    dirty_ = true;
+    if (written)
+        *written = count;
+    return S_OK;
+}
+
+HRESULT FileLockBytes::Flush() {
+    if (!dirty_ || (mode_ & 3) == STGM_READ)
+        return S_OK;
+    std::string temp = path_ + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temp.data()));
+    if (fd.get() < 0)
+        return fromErrno(errno, true);
+    struct stat old {};
+    const mode_t permissions = ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    HRESULT hr = S_OK;
+    if (!writeAll(fd.get(), bytes_.data(), bytes_.size()) || ::fchmod(fd.get(), permissions) != 0 ||
+        ::fsync(fd.get()) != 0 || !fd.close() || ::rename(temp.c_str(), path_.c_str()) != 0)
+        hr = fromErrno(errno, true);
+    if (FAILED(hr)) {
+        ::unlink(temp.c_str());
+        return hr;
+    }
+    dirty_ = false;
+    return S_OK;
+}
+
+HRESULT FileLockBytes::SetSize(ULARGE_INTEGER size) {
+    if ((mode_ & 3) == STGM_READ)
+        return STG_E_ACCESSDENIED;
+    if (size.QuadPart > kMaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    bytes_.resize(static_cast<std::size_t>(size.QuadPart));
+    dirty_ = true;
+    return S_OK;
+}
+
+HRESULT FileLockBytes::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+HRESULT FileLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+
+HRESULT FileLockBytes::Stat(STATSTG* stat, DWORD statFlag) {
+    return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, bytes_.size(), mode_);
+}
+
+HRESULT readFilePrefix(const std::u16string& name, std::size_t limit, std::vector<std::byte>* out) {
+    const std::string path = nativePath(utf16ToUtf8(name).c_str());
+    if (path.empty())
+        return STG_E_INVALIDNAME;
+    return readAll(path, limit, out);
+}
+
+} // namespace lyra

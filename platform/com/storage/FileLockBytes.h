@@ -1,0 +1,53 @@
+#pragma once
+// ILockBytes over a disk file. The bytes are held in memory; Flush writes
+// them to a new file beside the old one and renames it into place, so the
+// file on disk is always either the old or the new whole. Opens of one file
+// within the process are checked against each other's share modes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/storage/StorageInterfaces.h"
+
+namespace lyra {
+
+class FileShareSlot;
+
+class FileLockBytes final : public ILockBytes {
+public:
+    // Opens an existing file (create false) or prepares a new one (create
+    // true: replace says whether an existing file may be replaced). mode is
+    // the STGM access and share part; STGM_DELETEONRELEASE removes the file
+    // when the byte array is released.
+    static HRESULT open(const std::u16string& name, DWORD mode, bool create, bool replace, ILockBytes** out);
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+    STDMETHOD(ReadAt)(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override;
+    STDMETHOD(WriteAt)(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override;
+    STDMETHOD(Flush)() override;
+    STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
+    STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+    STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+    STDMETHOD(Stat)(STATSTG* stat, DWORD statFlag) override;
+
+private:
+    FileLockBytes() = default;
+    ~FileLockBytes();
+
+    std::u16string name_;
+    std::string path_;
+    DWORD mode_ = 0;
+    std::vector<std::byte> bytes_;
+    bool dirty_ = false;
+    std::unique_ptr<FileShareSlot> share_;
+    ULONG refs_ = 1;
+};
+
+// The contents of a file, for StgIsStorageFile and the like: at most limit
+// bytes from the start.
+HRESULT readFilePrefix(const std::u16string& name, std::size_t limit, std::vector<std::byte>* out);
+
+} // namespace lyra
