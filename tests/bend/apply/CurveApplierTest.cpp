@@ -128,6 +128,26 @@ TEST_F(CurveApplierTest, TakesTheSelectedNoteAndMovesTheSongPosition) {
     EXPECT_EQ(applier->NoteList().GetCount(), 1);
 }
 
+TEST_F(CurveApplierTest, ANoteCarriedInADataBlockIsANote) {
+    host.selectEvent({track, block, note}, false);
+    EventSpec carried;
+    carried.kind = SEQEV_NOTEDATA;
+    carried.time = 960;
+    carried.data = {0, 62, 90, 0, 0xE0, 0x01, 0, 0, 0}; // key 62, velocity 90, 480 ticks
+    carried.selected = true;
+    const DWORD handle = host.addEvent(track, block, carried);
+    EventSpec tooShort = carried;
+    tooShort.data.resize(8);
+    host.addEvent(track, block, tooShort);
+    applier->FindSelectedNote();
+    EXPECT_EQ(applier->Key(), (NoteKey{track, block, handle}));
+    applier->TakeNote(applier->Key());
+    EXPECT_EQ(model.NoteStart(), 960);
+    EXPECT_EQ(model.NoteEnd(), 1440);
+    EXPECT_EQ(applier->NoteList().GetCount(), 2); // it and the note at 1920
+    EXPECT_EQ(applier->NoteList().GetHead()->m_data[0], 62);
+}
+
 TEST_F(CurveApplierTest, TakesResolutionAndTickFactorFromTheHost) {
     model.SetResolution(100);
     applier->ReadHostTime();
