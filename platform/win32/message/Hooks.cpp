@@ -15,8 +15,10 @@ struct Hook {
     HOOKPROC proc;
 };
 
-// Newest first.
-thread_local std::vector<Hook> t_hooks;
+// Newest first. Held by pointer and freed when the last hook goes, not by a
+// thread-local object's destructor: a library unloaded at process exit
+// unhooks after the main thread's thread-local objects are destroyed.
+thread_local std::vector<Hook>* t_hooks = nullptr;
 std::atomic<UINT_PTR> g_nextHook{0x20000};
 
 } // namespace
@@ -24,10 +26,10 @@ std::atomic<UINT_PTR> g_nextHook{0x20000};
 namespace lyra {
 
 void callWindowProcHooks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromThisThread) {
-    if (t_hooks.empty())
+    if (!t_hooks || t_hooks->empty())
         return;
     CWPSTRUCT cwp{lParam, wParam, message, hwnd};
-    t_hooks.front().proc(HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+    t_hooks->front().proc(HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
 }
 
 } // namespace lyra
@@ -42,23 +44,32 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
         return nullptr;
     }
     const HHOOK handle = reinterpret_cast<HHOOK>(g_nextHook.fetch_add(4));
-    t_hooks.insert(t_hooks.begin(), Hook{handle, proc});
+    if (!t_hooks)
+        t_hooks = new std::vector<Hook>;
+    t_hooks->insert(t_hooks->begin(), Hook{handle, proc});
     return handle;
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-    auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [&](const Hook& h) { return h.handle == hook; });
-    if (it == t_hooks.end()) {
+    auto it = t_hooks ? std::find_if(t_hooks->begin(), t_hooks->end(), [&](const Hook& h) { return h.handle == hook; })
+                      : std::vector<Hook>::iterator();
+    if (!t_hooks || it == t_hooks->end()) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;
     }
-    t_hooks.erase(it);
+    t_hooks->erase(it);
+    if (t_hooks->empty()) {
+        delete t_hooks;
+        t_hooks = nullptr;
+    }
     return TRUE;
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-    auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [&](const Hook& h) { return h.handle == hook; });
-    if (it == t_hooks.end() || it + 1 == t_hooks.end())
+    if (!t_hooks)
+        return 0;
+    auto it = std::find_if(t_hooks->begin(), t_hooks->end(), [&](const Hook& h) { return h.handle == hook; });
+    if (it == t_hooks->end() || it + 1 == t_hooks->end())
         return 0;
     return (it + 1)->proc(code, wParam, lParam);
 }
