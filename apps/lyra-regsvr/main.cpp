@@ -1,0 +1,82 @@
+// lyra-regsvr [-u] LIBRARY
+//
+// Loads an in-process server library and calls its DllRegisterServer (or,
+// with -u, its DllUnregisterServer), which writes (or removes) its entries
+// in the registry ($LYRA_REGISTRY when set). Exit status: 0 done, 1 bad
+// arguments, 3 the library cannot be loaded, 4 it has no such entry point,
+// 5 the entry point refused.
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/com/Activation.h"
+#include "platform/win32/Module.h"
+
+namespace {
+
+constexpr int kBadArguments = 1;
+constexpr int kLoadFailed = 3;
+constexpr int kNoEntryPoint = 4;
+constexpr int kRefused = 5;
+
+int usage() {
+    std::fprintf(stderr, "usage: lyra-regsvr [-u] LIBRARY\n"
+                         "  registers the in-process server LIBRARY; -u unregisters it\n");
+    return kBadArguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool unregister = false;
+    const char* library = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-u") == 0 || std::strcmp(arg, "/u") == 0)
+            unregister = true;
+        else if (arg[0] == '-' || library)
+            return usage();
+        else
+            library = arg;
+    }
+    if (!library)
+        return usage();
+
+    struct stat st {};
+    if (stat(library, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "lyra-regsvr: %s: no such library file\n", library);
+        return kLoadFailed;
+    }
+    // The library records its own path in the registry: load it by its
+    // absolute path, so that path works from anywhere.
+    char absolute[PATH_MAX];
+    const char* path = realpath(library, absolute) ? absolute : library;
+    HMODULE module = LoadLibrary(path);
+    if (!module) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "lyra-regsvr: %s: cannot be loaded: %s\n", library, why ? why : "unknown error");
+        return kLoadFailed;
+    }
+
+    const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    auto fn = reinterpret_cast<DllRegisterServerFn>(GetProcAddress(module, entry));
+    if (!fn) {
+        std::fprintf(stderr, "lyra-regsvr: %s: has no entry point %s\n", library, entry);
+        FreeLibrary(module);
+        return kNoEntryPoint;
+    }
+    const HRESULT hr = fn();
+    FreeLibrary(module);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "lyra-regsvr: %s in %s failed: 0x%08X\n", entry, library, static_cast<unsigned>(hr));
+        return kRefused;
+    }
+    std::printf("%s in %s succeeded.\n", entry, library);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The Slurline library itself: its string tables, its two class factories,
+// its application object and the four functions it exports. These objects
+// live here, compiled into the library, because nothing would pull them out
+// of the static libraries; their order in this file is their construction
+// order at load (and the reverse at unload).
+
+#include "bend/doc/CStrumlineDoc.h"
+#include "bend/resource/SlurlineStrings.h"
+#include "core/module/CPlaceholderPage.h"
+#include "core/module/CPluginApp.h"
+#include "core/module/PluginModule.h"
+#include "core/module/PluginRegistration.h"
+#include "platform/afx/COleObjectFactory.h"
+
+namespace slurline {
+namespace {
+
+constexpr PluginClasses kClasses = {CLSID_Document, CLSID_PropertyPage, "Slurline Property Page"};
+
+COleObjectFactory g_documentFactory(AfxGetStaticModuleState(), CLSID_Document, RUNTIME_CLASS(CStrumlineDoc), FALSE,
+                                    "Slurline");
+COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CPlaceholderPage), FALSE,
+                                "Slurline Property Page");
+CPluginApp g_app(AfxGetStaticModuleState());
+lyra::PluginModule g_module(AfxGetStaticModuleState(), SlurlineStrings(lyra::Language::English),
+                            SlurlineStrings(lyra::Language::Japanese));
+
+} // namespace
+} // namespace slurline
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return AfxDllGetClassObject(clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return AfxDllCanUnloadNow();
+}
+
+extern "C" HRESULT DllRegisterServer() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return PluginRegisterServer(slurline::kClasses);
+}
+
+// Needs nothing of the module's state: it only deletes keys.
+extern "C" HRESULT DllUnregisterServer() { return PluginUnregisterServer(slurline::kClasses); }
