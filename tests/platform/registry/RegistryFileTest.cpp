@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -189,3 +190,57 @@ TEST(RegistryFilePath, ComesFromTheRegistryVariableThenTheDataFolderThenHome) {
 }
 
 } // namespace
+
+// ---- the lyra-reg tool ------------------------------------------------------
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+};
+
+ToolRun runLyraReg(const std::filesystem::path& registry, const std::string& args) {
+    const std::string tool = std::string(LYRA_BIN_DIR) + "/lyra-reg";
+    const std::string command = "LYRA_REGISTRY='" + registry.string() + "' '" + tool + "' " + args + " 2>&1";
+    ToolRun run{-1, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+TEST_F(RegistryFile, LyraRegPrintsTheRegistryOrOneSubTree) {
+    ASSERT_TRUE(std::filesystem::exists(std::string(LYRA_BIN_DIR) + "/lyra-reg")) << "build lyra-reg first";
+    {
+        ScopedKey plugin;
+        ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Meridian\\LYRA\\Plugins\\{6BBF}", plugin.out()),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(setDword(plugin, "Type", 82), ERROR_SUCCESS);
+        ScopedKey clsid;
+        ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "CLSID\\{6BBF}", clsid.out()), ERROR_SUCCESS);
+        ASSERT_EQ(setString(clsid, "", "Strumline"), ERROR_SUCCESS);
+    }
+    const ToolRun sub = runLyraReg(file_, "'HKEY_LOCAL_MACHINE\\software\\Meridian\\LYRA\\Plugins'");
+    EXPECT_EQ(sub.exitCode, 0);
+    EXPECT_EQ(sub.output, "[HKEY_LOCAL_MACHINE\\Software\\Meridian\\LYRA\\Plugins]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Meridian\\LYRA\\Plugins\\{6BBF}]\n"
+                          "\"Type\"=dword:00000052\n\n");
+    const ToolRun all = runLyraReg(file_, "");
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_EQ(all.output, lyra::registryDump());
+
+    const ToolRun missing = runLyraReg(file_, "'HKCR\\CLSID\\{nothing}'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("no key"), std::string::npos) << missing.output;
+    EXPECT_EQ(runLyraReg(file_, "--bogus").exitCode, 2);
+
+    writeFile(file_, "not a registry\n");
+    const ToolRun corrupt = runLyraReg(file_, "");
+    EXPECT_EQ(corrupt.exitCode, 1);
+    EXPECT_NE(corrupt.output.find("cannot use the registry file"), std::string::npos) << corrupt.output;
+    EXPECT_EQ(readFile(file_), "not a registry\n");
+}
