@@ -1,0 +1,80 @@
+// The transport on the manual clock and on its own thread, and the player.
+
+#include "host/transport/Transport.h"
+#include "HostFixture.h"
+#include "host/player/HostPlayer.h"
+
+namespace lyra::host::test {
+namespace {
+
+using TransportPlay = SongFixture;
+
+std::vector<std::string> texts(const std::vector<MidiMessage>& ms) {
+    std::vector<std::string> out;
+    for (const auto& m : ms)
+        out.push_back(toString(m));
+    return out;
+}
+
+TEST_F(TransportPlay, ManualClockPlaysEventsAndCallsPositionSinks) {
+    Connection c(host);
+    PlayerLog& log = host.playerObject().log();
+    ASSERT_EQ(host.setSongPosition(1920), S_OK); // the block's start
+    c.sink.clear();
+    ASSERT_EQ(host.transport().setState(1), S_OK);
+    EXPECT_EQ(c.sink.count(SEQNOTIFY_B9F7), 1);
+    host.transport().advance(400); // 384 ticks at 120 a minute
+    // The first note, its end at 240 and the bend there (the note-off first);
+    // the track's channel 2 wins over the events' own.
+    EXPECT_EQ(texts(log.messages()), (std::vector<std::string>{"92 3C 64", "82 3C 40", "E2 00 50"}));
+    EXPECT_NEAR(host.songPosition(), 1920 + 384, 1);
+    EXPECT_EQ(c.sink.positions.size(), 13u) << "one call a frame of 33 ms";
+    EXPECT_TRUE(std::is_sorted(c.sink.positions.begin(), c.sink.positions.end()));
+    log.clear();
+    host.transport().advance(200); // to 576: the next note starts at 480
+    EXPECT_EQ(texts(log.messages()), (std::vector<std::string>{"92 3D 64"}));
+    log.clear();
+    ASSERT_EQ(host.transport().setState(0), S_OK);
+    EXPECT_EQ(texts(log.messages()), (std::vector<std::string>{"82 3D 40"})) << "stopping silences what sounds";
+    EXPECT_EQ(c.sink.count(SEQNOTIFY_B9F7), 2);
+    const INT64 stoppedAt = host.songPosition();
+    host.transport().advance(1000);
+    EXPECT_EQ(host.songPosition(), stoppedAt);
+}
+
+TEST_F(TransportPlay, RealTimeThreadCallsSinksFromItsOwnThread) {
+    Connection c(host);
+    host.transport().useRealTime();
+    ASSERT_EQ(host.transport().setState(1), S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_EQ(host.transport().setState(0), S_OK);
+    host.transport().useManualClock();
+    std::lock_guard lock(c.sink.mutex);
+    ASSERT_GE(c.sink.positions.size(), 3u);
+    EXPECT_LE(c.sink.positions.size(), 12u) << "about 30 a second";
+    for (auto id : c.sink.threads)
+        EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_GT(host.songPosition(), 0);
+}
+
+TEST_F(TransportPlay, PlayerSoundsRecordsOnTheTracksChannel) {
+    Connection c(host);
+    SEQEVENT n = noteRecord(0, 64, 90, 0, 9);
+    n.track = track; // channel 2
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    EXPECT_EQ(host.playerObject().soundingNotes(), 1u);
+    n.u44.bytes.velocity = 0;
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    EXPECT_EQ(host.playerObject().soundingNotes(), 0u);
+    n.track = 0; // no track: the record's own channel
+    n.u44.bytes.velocity = 1;
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    EXPECT_EQ(texts(host.playerObject().log().messages()),
+              (std::vector<std::string>{"92 40 5A", "82 40 40", "99 40 01"}));
+    EXPECT_EQ(host.player()->SendEvent(nullptr, 1), E_POINTER);
+    host.faults().failCall(HostMethod::SendEvent);
+    EXPECT_EQ(host.player()->SendEvent(&n, 1), E_FAIL);
+}
+
+} // namespace
+} // namespace lyra::host::test
