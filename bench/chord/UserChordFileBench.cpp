@@ -20,7 +20,15 @@ void SaveUserChordFile(benchmark::State& state) {
     const std::string path = BenchFile();
     std::filesystem::remove(path);
     strumline::Fretboard board;
+    BYTE note = 60;
     for (auto _ : state) {
+        // Every key gets a new value, so that no write can be skipped.
+        note = note == 60 ? 61 : 60;
+        for (BYTE root = 0; root < strumline::kRootCount; ++root) {
+            for (BYTE type = 0; type < strumline::kTypeCount; ++type) {
+                board.SetCustomNote(0, note, root, type);
+            }
+        }
         benchmark::DoNotOptimize(strumline::WriteUserChordFile(board, path));
     }
     state.counters["keys"] = 420;
