@@ -39,6 +39,13 @@ StringRange StringsOf(int input) {
 
 } // namespace
 
+int NameModeForKeys(bool ctrlDown, bool altDown) {
+    if (ctrlDown) {
+        return kNameSharp;
+    }
+    return altDown ? kNameFlat : kNameWithout;
+}
+
 ChordInput::ChordInput(COMPSDoc& doc, ChordViewModel& view, ChordViewSite& site)
     : doc_(doc), view_(view), site_(site) {}
 

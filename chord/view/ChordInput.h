@@ -26,6 +26,10 @@ enum NameMode : int {
     kNameOnlyFlat = 4,
 };
 
+// The name mode of a mouse press on an input button, from the keys held:
+// Ctrl gives the sharp spelling, else Alt the flat one, else no name.
+int NameModeForKeys(bool ctrlDown, bool altDown);
+
 class ChordInput {
 public:
     ChordInput(COMPSDoc& doc, ChordViewModel& view, ChordViewSite& site);

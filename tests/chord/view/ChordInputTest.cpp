@@ -149,6 +149,13 @@ TEST_F(ChordEntering, IntoABlockThatStartsLaterTheTimeIsBlockRelative) {
     EXPECT_EQ(b->events.begin()->first.time, 480);
 }
 
+TEST(InputButtons, TheKeysHeldAtAMousePressChooseTheName) {
+    EXPECT_EQ(NameModeForKeys(false, false), kNameWithout);
+    EXPECT_EQ(NameModeForKeys(true, false), kNameSharp);
+    EXPECT_EQ(NameModeForKeys(false, true), kNameFlat);
+    EXPECT_EQ(NameModeForKeys(true, true), kNameSharp);
+}
+
 struct StepCase {
     const char* what;
     BYTE noteValue;
