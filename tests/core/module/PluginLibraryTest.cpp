@@ -10,6 +10,7 @@
 #include "platform/com/PropertyPages.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/resource/Resources.h"
 
 namespace {
 
@@ -19,13 +20,15 @@ struct Library {
     const char* pageClsid;
     const char* title;
     const char* pageName;
+    UINT otherStringId; // a string of the plug-in's own table besides 1
+    const char* otherString;
 };
 
 const Library kLibraries[] = {
     {"libStrumline.so", "{6BBFA6DF-8637-479C-8C39-07D2CAAADDEA}", "{473E852E-60FE-481E-88EC-7855D193E056}", "Strumline",
-     "Strumline Property Page"},
+     "Strumline Property Page", 57668, "イベント挿入"},
     {"libSlurline.so", "{221527A8-99E3-435F-AF7F-9A60F7FBD70E}", "{EF9BF860-FAE7-49DE-968B-185517191FFA}", "Slurline",
-     "Slurline Property Page"},
+     "Slurline Property Page", 1592, "Insert Pitch Bend"},
 };
 
 std::string BinDir() {
@@ -81,6 +84,17 @@ TEST_P(PluginLibraryTest, ExportsOnlyTheFourEntryPoints) {
     EXPECT_EQ(GetProcAddress(module, "AfxGetStaticModuleState"), nullptr);
     EXPECT_EQ(GetProcAddress(module, "_Z23AfxGetStaticModuleStatev"), nullptr);
     EXPECT_EQ(GetProcAddress(module, "_ZN10CPluginApp12InitInstanceEv"), nullptr);
+}
+
+TEST_P(PluginLibraryTest, TheLibraryRegisteredItsStringTable) {
+    const lyra::Language english = lyra::Language::English;
+    lyra::setUserLanguageOverride(&english);
+    char text[256];
+    EXPECT_GT(LoadString(module, 1, text, sizeof text), 0);
+    EXPECT_STREQ(text, GetParam().title);
+    EXPECT_GT(LoadString(module, GetParam().otherStringId, text, sizeof text), 0);
+    EXPECT_STREQ(text, GetParam().otherString);
+    lyra::setUserLanguageOverride(nullptr);
 }
 
 TEST_P(PluginLibraryTest, RegistrationWritesExactlyTheClassTreesAndThePluginKey) {

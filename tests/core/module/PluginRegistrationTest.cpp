@@ -3,8 +3,13 @@
 #include "core/module/PluginRegistration.h"
 
 #include "RegistryFixture.h"
+#include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
+#include "platform/afx/COleObjectFactory.h"
+#include "platform/win32/Module.h"
+
 #include "platform/afx/AfxModuleState.h"
+#include <unistd.h>
 
 using DeleteKeyTreeTest = RegistryFixture;
 
@@ -47,4 +52,32 @@ TEST(PluginApp, ModuleFolderIsTheDirectoryWithItsSeparator) {
     };
     for (const auto& c : cases)
         EXPECT_STREQ(CPluginApp::FolderOf(c.path), c.folder) << c.path;
+}
+
+TEST(PluginApp, StartRegistersFactoriesNamesTheProfileAndHooksTheHost) {
+    AFX_MODULE_STATE state(TRUE, GetModuleHandle(nullptr));
+    COleObjectFactory factory(&state, lyra::guid("{33333333-0000-0000-0000-000000000001}"),
+                              RUNTIME_CLASS(CPlaceholderPage), FALSE, "Test Page");
+    CPluginApp app(&state);
+    ASSERT_TRUE(AfxDllProcessAttach(&state));
+
+    EXPECT_TRUE(factory.IsRegistered());
+    EXPECT_STREQ(app.m_pszAppName, "core_module_tests");
+    EXPECT_STREQ(app.m_pszRegistryKey, "MERIDIAN\\LYRA");
+    EXPECT_STREQ(app.m_pszProfileName, "core_module_tests");
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = 0;
+    const std::string exePath(exe);
+    EXPECT_EQ(std::string(app.GetModuleFolder()), exePath.substr(0, exePath.rfind('/') + 1));
+    ASSERT_NE(app.GetHostWndHook(), nullptr);
+    EXPECT_NE(app.GetHostWndHook()->GetHook(), nullptr);
+    {
+        AFX_MANAGE_STATE(&state);
+        EXPECT_EQ(GetPluginApp(), &app);
+    }
+
+    AfxDllProcessDetach(&state);
+    EXPECT_EQ(app.GetHostWndHook(), nullptr);
 }
