@@ -1,0 +1,191 @@
+// lyra-storage list FILE: prints the tree of a compound file, one element a
+// line with its type, size and path ("Accel/0"), in directory order.
+// lyra-storage cat FILE PATH: writes the bytes of the stream at PATH to
+// standard output.
+// In paths, "/" separates storages; a name's control characters and "\" are
+// written and read as "\xHH" and "\\". Exit code 0, 1 when the file or the
+// element cannot be read, 2 for a usage error.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/com/OleString.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/storage/Storage.h"
+
+using lyra::ComPtr;
+
+namespace {
+
+constexpr DWORD kOpenFile = STGM_READ | STGM_SHARE_DENY_WRITE;
+constexpr DWORD kOpenElement = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+void usage(std::FILE* to) {
+    std::fputs("usage: lyra-storage list FILE\n"
+               "       lyra-storage cat FILE PATH\n"
+               "  list prints every storage and stream with its size;\n"
+               "  cat writes the bytes of the stream PATH, e.g. Accel/0\n",
+               to);
+}
+
+std::string describe(HRESULT hr) {
+    switch (hr) {
+    case STG_E_FILENOTFOUND:
+        return "not found";
+    case STG_E_PATHNOTFOUND:
+        return "folder not found";
+    case STG_E_ACCESSDENIED:
+        return "access denied";
+    case STG_E_SHAREVIOLATION:
+        return "in use";
+    case STG_E_FILEALREADYEXISTS:
+        return "not a compound file";
+    case STG_E_INVALIDHEADER:
+        return "unsupported compound file header";
+    case STG_E_DOCFILECORRUPT:
+        return "damaged compound file";
+    case STG_E_INVALIDNAME:
+        return "invalid name";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "error 0x%08X", static_cast<unsigned>(hr));
+        return text;
+    }
+    }
+}
+
+std::string escape(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits PATH at "/" and undoes escape(); false for a malformed escape.
+bool parsePath(const std::string& path, std::vector<std::u16string>* parts) {
+    std::string current;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '/') {
+            parts->push_back(lyra::utf8ToUtf16(current));
+            current.clear();
+        } else if (c == '\\' && i + 1 < path.size() && path[i + 1] == '\\') {
+            current += '\\';
+            ++i;
+        } else if (c == '\\') {
+            if (i + 3 >= path.size() || path[i + 1] != 'x' || hexValue(path[i + 2]) < 0 || hexValue(path[i + 3]) < 0)
+                return false;
+            current += static_cast<char>(hexValue(path[i + 2]) * 16 + hexValue(path[i + 3]));
+            i += 3;
+        } else {
+            current += c;
+        }
+    }
+    parts->push_back(lyra::utf8ToUtf16(current));
+    return true;
+}
+
+HRESULT list(IStorage* storage, const std::string& prefix) {
+    ComPtr<IEnumSTATSTG> items;
+    if (HRESULT hr = storage->EnumElements(0, nullptr, 0, items.put()); FAILED(hr))
+        return hr;
+    STATSTG st{};
+    while (items->Next(1, &st, nullptr) == S_OK) {
+        const std::u16string name = st.pwcsName ? st.pwcsName : u"";
+        CoTaskMemFree(st.pwcsName);
+        const std::string path = prefix + escape(lyra::utf16ToUtf8(name));
+        if (st.type == STGTY_STORAGE) {
+            std::printf("storage %12s  %s\n", "-", path.c_str());
+            ComPtr<IStorage> sub;
+            if (HRESULT hr = storage->OpenStorage(name.c_str(), nullptr, kOpenElement, nullptr, 0, sub.put());
+                FAILED(hr))
+                return hr;
+            if (HRESULT hr = list(sub.get(), path + "/"); FAILED(hr))
+                return hr;
+        } else {
+            std::printf("stream  %12llu  %s\n", static_cast<unsigned long long>(st.cbSize.QuadPart), path.c_str());
+        }
+    }
+    return S_OK;
+}
+
+HRESULT cat(IStorage* root, const std::vector<std::u16string>& parts) {
+    ComPtr<IStorage> at(root);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        ComPtr<IStorage> next;
+        if (HRESULT hr = at->OpenStorage(parts[i].c_str(), nullptr, kOpenElement, nullptr, 0, next.put()); FAILED(hr))
+            return hr;
+        at = next;
+    }
+    ComPtr<IStream> stream;
+    if (HRESULT hr = at->OpenStream(parts.back().c_str(), nullptr, kOpenElement, 0, stream.put()); FAILED(hr))
+        return hr;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        ULONG got = 0;
+        if (HRESULT hr = stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &got); FAILED(hr))
+            return hr;
+        if (got == 0)
+            return S_OK;
+        if (std::fwrite(buffer.data(), 1, got, stdout) != got)
+            return STG_E_WRITEFAULT;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "-h" || command == "--help") {
+        usage(stdout);
+        return 0;
+    }
+    if (!((command == "list" && argc == 3) || (command == "cat" && argc == 4))) {
+        usage(stderr);
+        return 2;
+    }
+    const std::string file = argv[2];
+    std::vector<std::u16string> parts;
+    if (command == "cat" && !parsePath(argv[3], &parts)) {
+        std::fprintf(stderr, "lyra-storage: %s: malformed escape in path\n", argv[3]);
+        return 2;
+    }
+    ComPtr<IStorage> root;
+    if (HRESULT hr = StgOpenStorage(lyra::utf8ToUtf16(file).c_str(), nullptr, kOpenFile, nullptr, 0, root.put());
+        FAILED(hr)) {
+        std::fprintf(stderr, "lyra-storage: %s: %s\n", file.c_str(), describe(hr).c_str());
+        return 1;
+    }
+    if (command == "list") {
+        if (HRESULT hr = list(root.get(), ""); FAILED(hr)) {
+            std::fprintf(stderr, "lyra-storage: %s: %s\n", file.c_str(), describe(hr).c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (HRESULT hr = cat(root.get(), parts); FAILED(hr)) {
+        std::fprintf(stderr, "lyra-storage: %s: %s: %s\n", file.c_str(), argv[3], describe(hr).c_str());
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
