@@ -313,3 +313,56 @@ TEST_F(ChordMonitor, APressSoundsItsStringsAndANewPressStopsTheOldSound) {
 
 } // namespace
 } // namespace strumline::test
+
+namespace strumline::test {
+namespace {
+
+class HostFailures : public ChordEntering {};
+
+TEST_F(HostFailures, AnEditGroupThatDoesNotOpenEntersNothing) {
+    host.faults().refuseEditGroups = true;
+    Strike(kAltAll);
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_TRUE(ChordNames().empty());
+    EXPECT_EQ(host.undoDepth(), 0u);
+    ASSERT_TRUE(input.OnCommand(kNameOnlySharp));
+    EXPECT_TRUE(ChordNames().empty());
+    EXPECT_EQ(Position(), 480) << "only the step input stepped";
+    ExpectBalanced();
+}
+
+TEST_F(HostFailures, RefusedInsertionsLeaveTheSongAndThePositionOfAChordNameAlone) {
+    host.faults().failEveryCall(lyra::host::HostMethod::InsertEvent);
+    Strike(kInputAllKey);
+    EXPECT_TRUE(Notes().empty());
+    ASSERT_TRUE(input.OnCommand(kNameOnlyFlat));
+    EXPECT_TRUE(ChordNames().empty());
+    EXPECT_EQ(Position(), 480) << "the chord name alone did not step";
+    EXPECT_EQ(input.NameModeNow(), strumline::kNameOnlyFlat);
+    host.faults().clearFailures();
+    ExpectBalanced();
+}
+
+TEST_F(HostFailures, ABlockThatCannotBeReadSkipsOnlyThatNote) {
+    host.faults().failCall(lyra::host::HostMethod::GetItem, 1);
+    input.EnterStrings(kInputFourToSix, 0, 0);
+    EXPECT_EQ(Notes(), (std::vector<NoteSeen>{{0, 48, 480, 88, 4}}));
+    ExpectBalanced();
+}
+
+TEST_F(HostFailures, AChordThatCannotBeReadIsReadAgainAtTheNextFollow) {
+    AddChordName(0, 0x31, 0);
+    AddChordName(960, 0x35, 19);
+    model.BuildChordList();
+    model.FollowFromHead(0);
+    host.faults().failCall(lyra::host::HostMethod::GetItem, 1);
+    model.FollowSong(1000);
+    EXPECT_EQ(model.Root(), 0);
+    model.FollowSong(1000);
+    EXPECT_EQ(model.Root(), 7);
+    EXPECT_EQ(model.Type(), 19);
+    ExpectBalanced();
+}
+
+} // namespace
+} // namespace strumline::test

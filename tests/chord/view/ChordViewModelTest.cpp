@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/chord/view/ChordHostFixture.h"
 
 namespace strumline::test {
@@ -214,6 +216,62 @@ TEST_F(ChordProfileValues, SetupOkAppliesTheTuningAndSavesEverything) {
     EXPECT_EQ(profile.ints["tuning1"], 65);
     EXPECT_EQ(profile.ints["tuning6"], 40);
     EXPECT_EQ(profile.ints.size(), 13u);
+}
+
+} // namespace
+} // namespace strumline::test
+
+namespace strumline::test {
+namespace {
+
+class ChordFileCommands : public ChordHostTest {
+protected:
+    void SetUp() override {
+        ChordHostTest::SetUp();
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("chordfiles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder_);
+        ChordHostTest::TearDown();
+    }
+    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ChordFileCommands, SavingRefusesAnyExtensionButUpperCaseChd) {
+    model.Start();
+    const std::string lower = PathOf("mine.chd");
+    EXPECT_EQ(model.SaveUserChordFile(lower), ChordViewModel::SaveResult::WrongExtension);
+    EXPECT_FALSE(std::filesystem::exists(lower));
+    EXPECT_EQ(profile.strings.count("UserChord"), 0u);
+
+    const std::string upper = PathOf("mine.CHD");
+    EXPECT_EQ(model.SaveUserChordFile(upper), ChordViewModel::SaveResult::Saved);
+    EXPECT_TRUE(std::filesystem::exists(upper));
+    EXPECT_EQ(profile.strings["UserChord"], upper);
+}
+
+TEST_F(ChordFileCommands, TheFileNamedInTheProfileIsReadAtStartAndOpeningReloadsTheChord) {
+    model.Start(); // no file named: every custom voicing is muted
+    model.SelectPosition(kPositionCustom);
+    EXPECT_EQ(model.Board().SoundingNote(0), kMutedNote);
+    ASSERT_TRUE(model.Board().EditAt(50, 5)); // string 1, fret 2
+    const std::string path = PathOf("edited.CHD");
+    ASSERT_EQ(model.SaveUserChordFile(path), ChordViewModel::SaveResult::Saved);
+
+    ChordViewModel next(*doc.get(), site, profile);
+    next.Start();
+    EXPECT_EQ(next.Board().CustomNote(0, 0, 0), 66);
+    EXPECT_EQ(next.Board().CustomNote(1, 0, 0), kMutedNote);
+
+    model.Board().SetCustomNote(0, 70, 0, 0);
+    model.OpenUserChordFile(path);
+    EXPECT_EQ(model.Board().SoundingNote(0), 66) << "the chord is loaded again";
+    EXPECT_EQ(profile.strings["UserChord"], path);
 }
 
 } // namespace
