@@ -19,6 +19,14 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// a, b and c in one string.
+std::string joined(std::string_view a, std::string_view b, std::string_view c) {
+    std::string out;
+    out.reserve(a.size() + b.size() + c.size());
+    out.append(a).append(b).append(c);
+    return out;
+}
+
 bool contains(const std::vector<std::string>& names, std::string_view name) {
     for (const std::string& n : names)
         if (equalsFolded(n, name))
@@ -138,12 +146,12 @@ bool IniDocument::setValue(std::string_view section, std::string_view key, std::
     const std::string_view keyName = trim(key);
     std::size_t header = findSection(section);
     if (header == npos) {
-        lines_.push_back(classify("[" + std::string(trim(section)) + "]", true));
+        lines_.push_back(classify(joined("[", trim(section), "]"), true));
         header = lines_.size() - 1;
     }
     if (const std::size_t at = findKey(header, keyName); at != npos) {
         Line& line = lines_[at];
-        std::string text = line.name + "=" + std::string(value);
+        std::string text = joined(line.name, "=", value);
         if (text == line.text)
             return false;
         line = classify(std::move(text), true);
@@ -154,8 +162,7 @@ bool IniDocument::setValue(std::string_view section, std::string_view key, std::
     for (std::size_t i = header + 1; i < end; ++i)
         if (lines_[i].kind == Kind::Key)
             insertAt = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  classify(std::string(keyName) + "=" + std::string(value), true));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), classify(joined(keyName, "=", value), true));
     return true;
 }
 
