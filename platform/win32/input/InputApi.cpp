@@ -47,6 +47,8 @@ HWND activateWindow(HWND hwnd, WORD how) {
         SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), reinterpret_cast<LPARAM>(hwnd));
     }
     input.active = IsWindow(hwnd) ? hwnd : nullptr;
+    if (input.active)
+        SetWindowPos(input.active, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (Window* w = findWindow(input.active)) {
         const WORD minimized = (w->style & WS_MINIMIZE) ? 1 : 0;
         w->frameNeeded = true;
@@ -385,7 +387,8 @@ void injectKeyScan(UINT vk, UINT scan, bool extended, bool down) {
     if (sideVk)
         setAsync(sideVk, down);
 
-    const bool alt = asyncDown(VK_MENU) || (vk == VK_MENU && !down);
+    // Alt itself is a system key; the context bit says whether Alt is held.
+    const bool alt = asyncDown(VK_MENU);
     const bool ctrl = asyncDown(VK_CONTROL);
     auto& input = inputState();
     HWND target = input.focus && IsWindow(input.focus) ? input.focus : nullptr;
@@ -466,10 +469,8 @@ void injectMouseButton(MouseButton button, bool down) {
         if (top && top->handle != input.active && t.hit != HTERROR) {
             const LRESULT answer = SendMessage(t.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                                                MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(downMessage)));
-            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle)) {
-                BringWindowToTop(top->handle);
+            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle))
                 activateWindow(top->handle, WA_CLICKACTIVE);
-            }
             eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
         }
     }

@@ -16,7 +16,9 @@ namespace lyra {
 namespace {
 
 constexpr UINT kPopupId = 0xFFFFFFFF;
-constexpr UINT kStoredFlags = ~(MF_BYPOSITION | MF_APPEND | MF_CHANGE | MF_DELETE);
+// MF_APPEND, MF_CHANGE and MF_DELETE share their bits with item flags and
+// are not used by these calls; only MF_BYPOSITION says how to find the item.
+constexpr UINT kStoredFlags = ~MF_BYPOSITION;
 constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;
 

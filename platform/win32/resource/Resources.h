@@ -93,14 +93,15 @@ using IconResource = BitmapResource;
 
 // What one module offers in one language. Grows by one table per resource
 // type; a module leaves out what it does not have.
+// Declared with designated initializers: {.strings = kStrings, .menus = kMenus}.
 struct ResourceSet {
-    std::span<const StringResource> strings;
-    std::span<const MenuResource> menus;
-    std::span<const AcceleratorResource> accelerators;
-    std::span<const DialogResource> dialogs;
-    std::span<const ToolbarResource> toolbars;
-    std::span<const BitmapResource> bitmaps;
-    std::span<const IconResource> icons;
+    std::span<const StringResource> strings{};
+    std::span<const MenuResource> menus{};
+    std::span<const AcceleratorResource> accelerators{};
+    std::span<const DialogResource> dialogs{};
+    std::span<const ToolbarResource> toolbars{};
+    std::span<const BitmapResource> bitmaps{};
+    std::span<const IconResource> icons{};
 };
 
 // Lookups in the set findResources picks; null when absent.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -44,6 +45,8 @@ FT_Library library() {
         FT_Library l = nullptr;
         FT_Init_FreeType(&l);
         FcInit();
+        // fontconfig keeps its configuration until told to let it go.
+        std::atexit(FcFini);
         return l;
     }();
     return lib;
@@ -54,6 +57,7 @@ struct Match {
     int index = 0;
     std::string family;
     int weight = FC_WEIGHT_REGULAR;
+    bool embolden = false; // fontconfig asks for synthetic bold
 };
 
 bool matchFont(const std::string& family, LONG weight, bool italic, BYTE charSet, const FcCharSet* needs, Match& out) {
@@ -82,11 +86,14 @@ bool matchFont(const std::string& family, LONG weight, bool italic, BYTE charSet
     FcPatternGetInteger(found, FC_WEIGHT, 0, &w);
     if (FcPatternGetString(found, FC_FAMILY, 0, &fam) != FcResultMatch)
         fam = nullptr;
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
     if (ok) {
         out.file = reinterpret_cast<const char*>(file);
         out.index = index;
         out.family = fam ? reinterpret_cast<const char*>(fam) : "";
         out.weight = w;
+        out.embolden = embolden == FcTrue;
     }
     FcPatternDestroy(found);
     return ok;
@@ -149,7 +156,7 @@ FontInstance::FontInstance(const LOGFONT& logFont) : logFont_(logFont) {
         FT_New_Face(library(), m.file.c_str(), m.index, &primary_->face) == 0) {
         family_ = m.family;
         // A bold request the face cannot meet is drawn emboldened.
-        primary_->embolden = weight >= FW_SEMIBOLD && m.weight < FC_WEIGHT_DEMIBOLD;
+        primary_->embolden = weight >= FW_SEMIBOLD && (m.embolden || m.weight < FC_WEIGHT_DEMIBOLD);
     }
     FT_Face f = primary_->face;
     if (!f)
@@ -223,7 +230,8 @@ const Glyph& FontInstance::glyph(char32_t c) {
         return it->second;
     std::lock_guard lock(g_mutex);
     Glyph g;
-    Face* face = primary_->face ? faceFor(c) : nullptr;
+    // Control characters have no glyph anywhere: they take no room.
+    Face* face = primary_->face && c >= 0x20 ? faceFor(c) : nullptr;
     if (face && face->face && FT_Load_Char(face->face, c, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->face->glyph;
         int extra = 0;
