@@ -6,6 +6,8 @@
 // disabled window never gets any, which is decided here and only here.
 // Display backends and tests call these on the user-interface thread.
 
+#include <initializer_list>
+
 #include "platform/win32/WinUser.h"
 
 namespace lyra {
