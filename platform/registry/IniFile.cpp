@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "platform/registry/FileVersion.h"
@@ -28,22 +29,33 @@ struct CachedFile {
     unsigned long long lastUse = 0;
 };
 
-std::mutex g_mutex;
-std::map<std::string, CachedFile> g_files;
-unsigned long long g_useCounter = 0;
+struct IniCache {
+    std::mutex mutex;
+    std::map<std::string, CachedFile> files;
+    unsigned long long useCounter = 0;
+};
+
+// Never destroyed, so that static objects of unloading plug-ins can still
+// write their files while the process exits.
+IniCache& cache() {
+    alignas(IniCache) static unsigned char storage[sizeof(IniCache)];
+    static IniCache* const instance = ::new (storage) IniCache();
+    return *instance;
+}
 
 // The file's document, read again when the file changed on disk. A file
 // that does not exist or cannot be read is an empty document.
 CachedFile& cachedFile(const std::string& path) {
+    auto& files = cache().files;
     const FileVersion now = FileVersion::ofPath(path);
-    auto it = g_files.find(path);
-    if (it == g_files.end() || !(it->second.version == now)) {
-        if (it == g_files.end() && g_files.size() >= kCachedFiles) {
-            auto oldest = g_files.begin();
-            for (auto i = g_files.begin(); i != g_files.end(); ++i)
+    auto it = files.find(path);
+    if (it == files.end() || !(it->second.version == now)) {
+        if (it == files.end() && files.size() >= kCachedFiles) {
+            auto oldest = files.begin();
+            for (auto i = files.begin(); i != files.end(); ++i)
                 if (i->second.lastUse < oldest->second.lastUse)
                     oldest = i;
-            g_files.erase(oldest);
+            files.erase(oldest);
         }
         CachedFile fresh;
         std::string text;
@@ -51,9 +63,9 @@ CachedFile& cachedFile(const std::string& path) {
             fresh.document = IniDocument::parse(text);
         else
             fresh.version = now;
-        it = g_files.insert_or_assign(path, std::move(fresh)).first;
+        it = files.insert_or_assign(path, std::move(fresh)).first;
     }
-    it->second.lastUse = ++g_useCounter;
+    it->second.lastUse = ++cache().useCounter;
     return it->second;
 }
 
@@ -122,7 +134,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
                               LPCSTR fileName) {
     if (!buffer || size == 0 || !fileName)
         return 0;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(cache().mutex);
     const IniDocument& doc = cachedFile(lyra::nativePath(fileName)).document;
     if (!section)
         return copyList(doc.sectionNames(), buffer, size);
@@ -141,7 +153,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
         return static_cast<UINT>(defaultValue);
     std::optional<std::string> value;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(cache().mutex);
         value = cachedFile(lyra::nativePath(fileName)).document.value(section, key);
     }
     if (!value)
@@ -174,7 +186,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     }
     const std::string path = lyra::nativePath(fileName);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(cache().mutex);
     CachedFile& file = cachedFile(path);
     const bool changed = !key     ? file.document.removeSection(section)
                          : !value ? file.document.removeKey(section, key)
@@ -184,7 +196,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     FileVersion written;
     if (!lyra::writeFileReplacing(path, tempPathFor(path), file.document.text(), file.version, &written)) {
         const DWORD error = errorFromErrno(errno);
-        g_files.erase(path);
+        cache().files.erase(path);
         SetLastError(error);
         return FALSE;
     }
@@ -195,8 +207,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 namespace lyra {
 
 void clearIniFileCache() {
-    std::lock_guard lock(g_mutex);
-    g_files.clear();
+    std::lock_guard lock(cache().mutex);
+    cache().files.clear();
 }
 
 } // namespace lyra

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "platform/registry/AsciiCase.h"
 #include "platform/registry/RegistryText.h"
@@ -62,8 +63,11 @@ private:
 } // namespace
 
 RegistryStore& RegistryStore::instance() {
-    static RegistryStore store;
-    return store;
+    // Never destroyed: plug-ins unloaded while the process exits still read
+    // and write their profile after this file's statics would be gone.
+    alignas(RegistryStore) static unsigned char storage[sizeof(RegistryStore)];
+    static RegistryStore* const store = ::new (storage) RegistryStore();
+    return *store;
 }
 
 LONG RegistryStore::read(const std::function<LONG(RegistryStore&)>& operation) {
