@@ -9,6 +9,7 @@
 #include "platform/win32/WinMenu.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinSystem.h"
+#include "platform/win32/resource/Resources.h" // LoadString, LoadMenu and the other loaders
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
