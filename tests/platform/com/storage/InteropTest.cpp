@@ -235,4 +235,19 @@ TEST(Interop, WeReadWhatGsfWrites) {
     EXPECT_EQ(olefileListing(file), expectedListing(expected));
 }
 
+TEST(Interop, WeReadAHandBuiltVersion4FileWithScatteredSectors) {
+    const auto file = scratchDir() / "v4.cfb";
+    const auto r =
+        run("/usr/bin/python3 " LYRA_SOURCE_DIR "/tests/platform/com/storage/craft_v4.py " + quoted(file) + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string big(5000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    const Files files = {{"small", "0123456789"}, {"big", big}};
+    ASSERT_EQ(olefileListing(file), expectedListing(files)) << "the crafted file is valid";
+    ComPtr<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(u16(file).c_str(), nullptr, kRead, nullptr, 0, root.put()), S_OK);
+    expectReadsAs(root.get(), files);
+}
+
 } // namespace
