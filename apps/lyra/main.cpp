@@ -1,0 +1,20 @@
+// lyra: the stand-in sequencer host as a program.
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "apps/lyra/LyraCommands.h"
+
+int main(int argc, char** argv) {
+    std::span<char*> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    if (!args.empty()) {
+        for (const lyra::app::Command& c : lyra::app::commands())
+            if (c.name == args[0])
+                return c.run(args.subspan(1));
+    }
+    std::fputs("usage:\n", stderr);
+    for (const lyra::app::Command& c : lyra::app::commands())
+        std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    return 2;
+}

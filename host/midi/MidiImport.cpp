@@ -1,0 +1,435 @@
+#include "host/midi/MidiImport.h"
+
+#include <array>
+#include <vector>
+
+#include "host/SongRecords.h"
+#include "host/song/EventSpec.h"
+
+namespace lyra::host {
+
+namespace {
+
+// A failure while reading: the message and the offset it concerns.
+struct Failure {
+    std::string message;
+    std::size_t offset;
+};
+
+class Reader {
+public:
+    Reader(std::span<const BYTE> bytes, std::size_t base) : bytes_(bytes), base_(base) {}
+    bool atEnd() const { return at_ >= bytes_.size(); }
+    std::size_t offset() const { return base_ + at_; }
+    std::size_t left() const { return bytes_.size() - at_; }
+    BYTE peek() const { return bytes_[at_]; }
+
+    bool byte(BYTE& out, Failure& f, const char* what) {
+        if (atEnd()) {
+            f = {std::string("file ends inside ") + what, offset()};
+            return false;
+        }
+        out = bytes_[at_++];
+        return true;
+    }
+    // A variable-length number: at most four bytes, seven bits each.
+    bool vlq(DWORD& out, Failure& f) {
+        const std::size_t start = offset();
+        DWORD v = 0;
+        for (int i = 0; i < 4; ++i) {
+            BYTE b;
+            if (!byte(b, f, "a variable-length number"))
+                return false;
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80)) {
+                out = v;
+                return true;
+            }
+        }
+        f = {"variable-length number longer than four bytes", start};
+        return false;
+    }
+    bool take(std::size_t n, const BYTE*& out, Failure& f, const char* what) {
+        if (n > left()) {
+            f = {std::string(what) + " is cut short", offset()};
+            return false;
+        }
+        out = bytes_.data() + at_;
+        at_ += n;
+        return true;
+    }
+
+private:
+    std::span<const BYTE> bytes_;
+    std::size_t base_;
+    std::size_t at_ = 0;
+};
+
+DWORD be32(const BYTE* p) { return DWORD{p[0]} << 24 | DWORD{p[1]} << 16 | DWORD{p[2]} << 8 | p[3]; }
+WORD be16(const BYTE* p) { return static_cast<WORD>(p[0] << 8 | p[1]); }
+
+// One block being filled in time order.
+class BlockBuilder {
+public:
+    BlockBuilder(Song& song, BlockProps props) : song_(song), block_(song.makeBlock(song.newHandle(), props)) {}
+
+    EventMap::iterator add(INT64 time, Event e) {
+        const DWORD h = song_.newHandle();
+        return block_->events.emplace_hint(block_->events.end(), EventKey{time, h}, std::move(e));
+    }
+    Block& block() { return *block_; }
+    std::unique_ptr<Block> take() { return std::move(block_); }
+
+private:
+    Song& song_;
+    std::unique_ptr<Block> block_;
+};
+
+struct PendingNote {
+    INT64 start;
+    EventMap::iterator event;
+};
+
+// Notes of one channel and key still sounding, oldest first.
+struct NoteQueue {
+    std::vector<PendingNote> items;
+    std::size_t head = 0;
+    bool empty() const { return head == items.size(); }
+    void push(PendingNote n) { items.push_back(n); }
+    PendingNote pop() {
+        PendingNote n = items[head++];
+        if (head == items.size()) {
+            items.clear();
+            head = 0;
+        }
+        return n;
+    }
+};
+
+// The parsed events of one track chunk, kept as they are routed.
+struct TrackTarget {
+    std::u16string name;
+    bool named = false;
+    std::unique_ptr<BlockBuilder> builder;
+    int channel = -1; // -1 none yet, 0..15, 16 mixed
+    void sawChannel(int ch) {
+        if (channel == -1)
+            channel = ch;
+        else if (channel != ch)
+            channel = 16;
+    }
+};
+
+std::u16string latin(const BYTE* p, std::size_t n) {
+    // Track names in files are mostly ASCII; other bytes are taken as UTF-8
+    // when they form it, else as Latin-1.
+    std::string s(reinterpret_cast<const char*>(p), n);
+    std::u16string u = utf8ToUtf16(s);
+    if (u.find(u'\uFFFD') == std::u16string::npos)
+        return u;
+    std::u16string l;
+    for (std::size_t i = 0; i < n; ++i)
+        l.push_back(static_cast<char16_t>(p[i]));
+    return l;
+}
+
+class Importer {
+public:
+    Importer(std::span<const BYTE> bytes, DWORD firstHandle) : bytes_(bytes), firstHandle_(firstHandle) {}
+
+    MidiImportResult run() {
+        MidiImportResult r;
+        Failure f;
+        if (!parse(f)) {
+            r.error = f.message;
+            r.errorOffset = f.offset;
+            return r;
+        }
+        r.format = format_;
+        r.song = std::move(song_);
+        return r;
+    }
+
+private:
+    bool parse(Failure& f) {
+        Reader file(bytes_, 0);
+        const BYTE* p;
+        if (!file.take(8, p, f, "the header chunk"))
+            return false;
+        if (std::string_view(reinterpret_cast<const char*>(p), 4) != "MThd") {
+            f = {"not a Standard MIDI File (no MThd header)", 0};
+            return false;
+        }
+        const DWORD headerLength = be32(p + 4);
+        if (headerLength < 6) {
+            f = {"header chunk shorter than 6 bytes", 4};
+            return false;
+        }
+        if (!file.take(headerLength, p, f, "the header chunk"))
+            return false;
+        format_ = be16(p);
+        const WORD tracks = be16(p + 2);
+        const WORD division = be16(p + 4);
+        if (format_ == 2) {
+            f = {"format 2 (independent sequences) is not supported", 8};
+            return false;
+        }
+        if (format_ > 2) {
+            f = {"unknown file format " + std::to_string(format_), 8};
+            return false;
+        }
+        if (division & 0x8000) {
+            f = {"SMPTE time division is not supported", 12};
+            return false;
+        }
+        if (division == 0) {
+            f = {"time division of 0 ticks per quarter", 12};
+            return false;
+        }
+        if (format_ == 0 && tracks != 1) {
+            f = {"format 0 file with " + std::to_string(tracks) + " tracks", 10};
+            return false;
+        }
+        song_ = std::make_unique<Song>(division, firstHandle_);
+        conductor_.builder = std::make_unique<BlockBuilder>(*song_, BlockProps{SEQKIND_MIDI, 0, 0, {}});
+        int trackChunks = 0;
+        while (!file.atEnd()) {
+            const std::size_t chunkStart = file.offset();
+            if (!file.take(8, p, f, "a chunk header"))
+                return false;
+            const DWORD length = be32(p + 4);
+            const bool isTrack = std::string_view(reinterpret_cast<const char*>(p), 4) == "MTrk";
+            if (length > file.left()) {
+                f = {"chunk length " + std::to_string(length) + " runs past the end of the file", chunkStart + 4};
+                return false;
+            }
+            const std::size_t dataStart = file.offset();
+            if (!file.take(length, p, f, "a chunk"))
+                return false;
+            if (!isTrack)
+                continue; // chunks of other types are skipped, as the standard asks
+            if (trackChunks >= tracks)
+                continue; // more track chunks than the header counts: ignored
+            if (!readTrack(std::span<const BYTE>(p, length), dataStart, trackChunks, f))
+                return false;
+            ++trackChunks;
+        }
+        if (trackChunks < tracks) {
+            f = {"file ends after " + std::to_string(trackChunks) + " of " + std::to_string(tracks) + " tracks",
+                 bytes_.size()};
+            return false;
+        }
+        finish();
+        return true;
+    }
+
+    TrackTarget& channelTarget(int index, int channel) {
+        if (format_ == 0) {
+            auto& t = byChannel_[channel];
+            if (!t) {
+                t = std::make_unique<TrackTarget>();
+                t->builder = std::make_unique<BlockBuilder>(*song_, BlockProps{SEQKIND_MIDI, 0, 0, {}});
+            }
+            return *t;
+        }
+        return index == 0 ? conductor_ : *tracks_.back();
+    }
+
+    TrackTarget& metaTarget(int index) { return index == 0 ? conductor_ : *tracks_.back(); }
+
+    bool readTrack(std::span<const BYTE> data, std::size_t base, int index, Failure& f) {
+        if (format_ == 1 && index > 0) {
+            tracks_.push_back(std::make_unique<TrackTarget>());
+            tracks_.back()->builder = std::make_unique<BlockBuilder>(*song_, BlockProps{SEQKIND_MIDI, 0, 0, {}});
+        }
+        Reader r(data, base);
+        INT64 time = 0;
+        BYTE running = 0;
+        // Notes sounding, per channel and key, oldest first.
+        std::vector<NoteQueue> pending(16 * 128);
+        bool ended = false;
+        while (!r.atEnd() && !ended) {
+            DWORD delta;
+            if (!r.vlq(delta, f))
+                return false;
+            time += delta;
+            const std::size_t statusAt = r.offset();
+            BYTE status;
+            if (!r.byte(status, f, "an event"))
+                return false;
+            BYTE first = 0;
+            bool haveFirst = false;
+            if (status < 0x80) {
+                if (!running) {
+                    f = {"data byte without running status", statusAt};
+                    return false;
+                }
+                first = status;
+                haveFirst = true;
+                status = running;
+            }
+            if (status >= 0xF0) {
+                running = 0; // meta and system events cancel running status
+                if (status == 0xFF) {
+                    BYTE type;
+                    DWORD length;
+                    const BYTE* d;
+                    if (!r.byte(type, f, "a meta event") || !r.vlq(length, f) || !r.take(length, d, f, "meta event"))
+                        return false;
+                    if (length + 1 > kMaxEventData) {
+                        f = {"meta event of " + std::to_string(length) + " bytes is too long", statusAt};
+                        return false;
+                    }
+                    if (type == 0x2F) {
+                        ended = true;
+                        break;
+                    }
+                    TrackTarget& target = format_ == 0 ? conductor_ : metaTarget(index);
+                    if (type == 0x03 && !target.named) {
+                        target.name = latin(d, length);
+                        target.named = true;
+                        continue;
+                    }
+                    EventSpec spec = EventSpec::meta(time, type, std::vector<BYTE>(d, d + length));
+                    target.builder->add(time, spec.toEvent());
+                } else if (status == 0xF0 || status == 0xF7) {
+                    DWORD length;
+                    const BYTE* d;
+                    if (!r.vlq(length, f) || !r.take(length, d, f, "system-exclusive event"))
+                        return false;
+                    if (length + 1 > kMaxEventData) {
+                        f = {"system-exclusive event of " + std::to_string(length) + " bytes is too long", statusAt};
+                        return false;
+                    }
+                    std::vector<BYTE> bytes;
+                    bytes.reserve(length + 1);
+                    if (status == 0xF0)
+                        bytes.push_back(0xF0);
+                    bytes.insert(bytes.end(), d, d + length);
+                    TrackTarget& target = format_ == 0 ? conductor_ : metaTarget(index);
+                    target.builder->add(time, EventSpec::system(time, std::move(bytes)).toEvent());
+                } else {
+                    f = {"status byte " + hex(status) + " is not allowed in a track", statusAt};
+                    return false;
+                }
+                continue;
+            }
+            running = status;
+            const int ch = status & 0x0F;
+            const BYTE type = status & 0xF0;
+            BYTE d1 = first, d2 = 0;
+            if (!haveFirst && !r.byte(d1, f, "a channel message"))
+                return false;
+            const bool twoBytes = type != 0xC0 && type != 0xD0;
+            if (twoBytes && !r.byte(d2, f, "a channel message"))
+                return false;
+            if ((d1 | d2) & 0x80) {
+                f = {"data byte above 127 in a channel message", statusAt};
+                return false;
+            }
+            TrackTarget& target = channelTarget(index, ch);
+            target.sawChannel(ch);
+            Event e;
+            e.channel = static_cast<BYTE>(ch);
+            e.data1 = d1;
+            e.data2 = d2;
+            switch (type) {
+            case 0x80:
+            case 0x90: {
+                auto& q = pending[ch * 128 + d1];
+                if (type == 0x90 && d2 > 0) {
+                    e.kind = SEQEV_NOTE;
+                    e.data3 = 64;
+                    q.push({time, target.builder->add(time, std::move(e))});
+                } else if (!q.empty()) {
+                    PendingNote n = q.pop();
+                    n.event->second.value = static_cast<DWORD>(std::min<INT64>(time - n.start, 0xFFFFFFFF));
+                    n.event->second.data3 = type == 0x80 ? d2 : 64;
+                }
+                // A note-off without its note-on has nothing to end.
+                continue;
+            }
+            case 0xA0:
+                e.kind = SEQEV_KEYPRESSURE;
+                break;
+            case 0xB0:
+                e.kind = SEQEV_CONTROL;
+                break;
+            case 0xC0:
+                e.kind = SEQEV_PROGRAM;
+                break;
+            case 0xD0:
+                e.kind = SEQEV_CHANPRESSURE;
+                break;
+            default:
+                e.kind = SEQEV_PITCHBEND;
+                break;
+            }
+            target.builder->add(time, std::move(e));
+        }
+        // Notes still sounding last to the track's end.
+        for (auto& q : pending)
+            for (std::size_t i = q.head; i < q.items.size(); ++i)
+                q.items[i].event->second.value =
+                    static_cast<DWORD>(std::min<INT64>(time - q.items[i].start, 0xFFFFFFFF));
+        // The block spans the track.
+        if (format_ == 0) {
+            conductor_.builder->block().props.end = std::max(conductor_.builder->block().props.end, time);
+            for (auto& t : byChannel_)
+                if (t)
+                    t->builder->block().props.end = std::max(t->builder->block().props.end, time);
+        } else {
+            TrackTarget& t = index == 0 ? conductor_ : *tracks_.back();
+            t.builder->block().props.end = time;
+        }
+        return true;
+    }
+
+    static std::string hex(BYTE b) {
+        static const char* digits = "0123456789ABCDEF";
+        return std::string{digits[b >> 4], digits[b & 15]};
+    }
+
+    void addTrack(TrackTarget& t, std::size_t at) {
+        TrackProps props;
+        props.name = t.name;
+        props.channel = t.channel >= 0 && t.channel <= 15 ? static_cast<BYTE>(t.channel) : kNoChannel;
+        auto track = std::make_unique<Track>(song_->newHandle(), props);
+        track->blocks.push_back(t.builder->take());
+        song_->insertTrack(at, std::move(track));
+    }
+
+    void finish() {
+        // The conductor track keeps no channel: it is the song's, not a part's.
+        // Its name in the file is the song's title.
+        conductor_.channel = -1;
+        if (!conductor_.name.empty())
+            song_->setTitle(conductor_.name);
+        conductor_.name = u"Conductor";
+        addTrack(conductor_, 0);
+        if (format_ == 0) {
+            for (auto& t : byChannel_)
+                if (t)
+                    addTrack(*t, song_->tracks().size());
+        } else {
+            for (auto& t : tracks_)
+                addTrack(*t, song_->tracks().size());
+        }
+    }
+
+    std::span<const BYTE> bytes_;
+    DWORD firstHandle_;
+    int format_ = 0;
+    std::unique_ptr<Song> song_;
+    TrackTarget conductor_;
+    std::vector<std::unique_ptr<TrackTarget>> tracks_;
+    std::array<std::unique_ptr<TrackTarget>, 16> byChannel_;
+};
+
+} // namespace
+
+MidiImportResult importMidi(std::span<const BYTE> bytes, DWORD firstHandle) {
+    return Importer(bytes, firstHandle).run();
+}
+
+} // namespace lyra::host

@@ -1,0 +1,35 @@
+#pragma once
+// Reading Standard MIDI Files (format 0 and 1) into a song.
+//
+// Format 1: the first track becomes the conductor track (its name is the
+// song's title), each further track
+// a song track with one block over its events. Format 0: meta and system
+// events go to the conductor track, the channel events to one track per
+// channel used. A track takes its name from its first track-name meta event
+// and the channel its channel events share (none when they mix). Note-on and
+// note-off pairs become notes with durations, overlapping notes of one key
+// paired first in, first out; a note still sounding at the track's end lasts
+// to it. Meta events keep their type byte first; system-exclusive events
+// keep the bytes as sent (F0 included), an escape (F7) event its bytes.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "host/song/Song.h"
+
+namespace lyra::host {
+
+struct MidiImportResult {
+    std::unique_ptr<Song> song; // null on error
+    int format = 0;
+    // On error: what is wrong and at which byte of the file.
+    std::string error;
+    std::size_t errorOffset = 0;
+};
+
+// firstHandle: where the new song's handles start (SeqHost::songBuilder).
+MidiImportResult importMidi(std::span<const BYTE> bytes, DWORD firstHandle = 1);
+
+} // namespace lyra::host
