@@ -53,7 +53,12 @@ function(lyra_plugin_library name)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform)
   target_link_options(${name} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map
-    -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+    -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+  # clang leaves its sanitizer runtimes to the executable, so a fuzz build's
+  # libraries have undefined runtime symbols by design.
+  if(NOT LYRA_BUILD_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map)
 endfunction()
 

@@ -55,7 +55,7 @@ protected:
 
 // Field mask bits of ModifyEvent: which parts of the record to take.
 constexpr DWORD SEQFIELD_TIME = 0x1;
-constexpr DWORD SEQFIELD_DATA = 0x2;     // key, velocity, data bytes, data block
+constexpr DWORD SEQFIELD_DATA = 0x2; // key, velocity, data bytes, data block
 constexpr DWORD SEQFIELD_DURATION = 0x4;
 constexpr DWORD SEQFIELD_CHANNEL = 0x8;
 constexpr DWORD SEQFIELD_FLAGS = 0x10;

@@ -53,10 +53,10 @@ constexpr DWORD SEQEV_KEYPRESSURE = 0x80;
 constexpr DWORD SEQEV_CONTROL = 0x100; // data 1 controller, data 2 value
 constexpr DWORD SEQEV_PROGRAM = 0x200;
 constexpr DWORD SEQEV_CHANPRESSURE = 0x400;
-constexpr DWORD SEQEV_PITCHBEND = 0x800; // data 1 low 7 bits, data 2 high 7 bits
-constexpr DWORD SEQEV_NOTEDATA = 0x80000;  // a note carried in a data block
-constexpr DWORD SEQEV_META = 0x100000;     // data block: meta type byte, then its data
-constexpr DWORD SEQEV_SYSTEM = 0x200000;   // data block: system-exclusive bytes
+constexpr DWORD SEQEV_PITCHBEND = 0x800;    // data 1 low 7 bits, data 2 high 7 bits
+constexpr DWORD SEQEV_NOTEDATA = 0x80000;   // a note carried in a data block
+constexpr DWORD SEQEV_META = 0x100000;      // data block: meta type byte, then its data
+constexpr DWORD SEQEV_SYSTEM = 0x200000;    // data block: system-exclusive bytes
 constexpr DWORD SEQEV_DATAKINDS = 0x3F0000; // kinds that carry a data block
 constexpr DWORD SEQEV_CHANNELKINDS = 0xFFF; // kinds that are channel messages
 
@@ -79,9 +79,9 @@ constexpr DWORD SEQEVF_SELECTED = 0x4;
 struct SEQTRACK {
     DWORD kind;
     DWORD number;
-    LPOLESTR name;       // task memory or null; see the contract above
-    DWORD playerData;    // copied into event records sent to the player
-    DWORD channel;       // 0..15; a larger value is "no channel"
+    LPOLESTR name;    // task memory or null; see the contract above
+    DWORD playerData; // copied into event records sent to the player
+    DWORD channel;    // 0..15; a larger value is "no channel"
     DWORD reserved[4];
 };
 
@@ -92,19 +92,19 @@ struct SEQBLOCK {
     DWORD reserved1[3];
     INT64 start;
     INT64 end;
-    DWORD unit;          // unit of start and end
+    DWORD unit; // unit of start and end
     DWORD reserved2[2];
-    LPOLESTR name;       // task memory or null; see the contract above
+    LPOLESTR name; // task memory or null; see the contract above
 };
 
 struct SEQEVENT {
     DWORD kind;
-    DWORD flags;         // SEQEVF_SELECTED
-    IUnknown* object;    // owned by the record; released when it is discarded
-    DWORD playerData;    // for the player: the track record's playerData
+    DWORD flags;      // SEQEVF_SELECTED
+    IUnknown* object; // owned by the record; released when it is discarded
+    DWORD playerData; // for the player: the track record's playerData
     DWORD channel;
-    DWORD track;         // for the player: the track handle
-    INT64 time;          // relative to the block's start
+    DWORD track; // for the player: the track handle
+    INT64 time;  // relative to the block's start
     DWORD unit;
     DWORD reserved1;
     union {
@@ -114,11 +114,11 @@ struct SEQEVENT {
     } u40;
     union {
         struct {
-            BYTE key;      // data 1
-            BYTE velocity; // data 2
+            BYTE key;         // data 1
+            BYTE velocity;    // data 2
             BYTE offVelocity; // data 3
         } bytes;
-        BYTE* data;        // data kinds but SEQEV_SYSTEM: the data block (task memory)
+        BYTE* data; // data kinds but SEQEV_SYSTEM: the data block (task memory)
     } u44;
     DWORD reserved2[4];
 };
@@ -128,13 +128,13 @@ struct SEQEVENT {
 constexpr DWORD SEQSYSTEM_LENGTH_PREFIX = 4;
 
 struct SEQNOTIFY {
-    GUID id;             // names the notification
+    GUID id; // names the notification
     DWORD unused1[5];
-    DWORD flags;         // SEQNF_ change flags
+    DWORD flags; // SEQNF_ change flags
     DWORD unused2;
-    DWORD level;         // SEQLEVEL_ of the object
-    SEQKEY address;      // the object
-    SEQKEY newAddress;   // where it is after a move, or its new handle
+    DWORD level;       // SEQLEVEL_ of the object
+    SEQKEY address;    // the object
+    SEQKEY newAddress; // where it is after a move, or its new handle
 };
 
 // Change flags of SEQNOTIFY_OBJECT. One meaning at every level:
@@ -171,9 +171,9 @@ constexpr DWORD SEQNF_PENDING = 0x80000000;
 
 // The value of SEQPROP_PREVIEW and SEQPROP_PREVIEW_SIMPLE.
 struct SEQPREVIEW {
-    DWORD mode;          // SEQPROP_PREVIEW: 0 begin, 1 keep, 2 discard;
-                         // SEQPROP_PREVIEW_SIMPLE: 1 begin, 0 end
-    LPCOLESTR name;      // the undo step's name when beginning, else null
+    DWORD mode;     // SEQPROP_PREVIEW: 0 begin, 1 keep, 2 discard;
+                    // SEQPROP_PREVIEW_SIMPLE: 1 begin, 0 end
+    LPCOLESTR name; // the undo step's name when beginning, else null
 };
 
 #if defined(__i386__)

@@ -44,10 +44,10 @@ template <>
 struct InterfaceId<IClassFactory> {
     static constexpr const IID& value = IID_IClassFactory;
 };
-#define LYRA_INTERFACE_ID(Interface, iid)                                                              \
-    template <>                                                                                        \
-    struct InterfaceId<Interface> {                                                                    \
-        static constexpr const IID& value = iid;                                                       \
+#define LYRA_INTERFACE_ID(Interface, iid)                                                                              \
+    template <>                                                                                                        \
+    struct InterfaceId<Interface> {                                                                                    \
+        static constexpr const IID& value = iid;                                                                       \
     }
 
 namespace lyra {
