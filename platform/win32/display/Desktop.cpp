@@ -85,7 +85,7 @@ void Desktop::setDisplay(std::unique_ptr<Display> display) {
 
 void Desktop::present() {
     const RECT changed = compose();
-    if (display_ && !isEmpty(changed))
+    if (display_)
         display_->present(screen_, changed);
 }
 

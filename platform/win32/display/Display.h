@@ -10,7 +10,8 @@ namespace lyra {
 class Display {
 public:
     virtual ~Display() = default;
-    // Shows the changed part of the screen.
+    // Shows the changed part of the screen (possibly nothing: a backend may
+    // have its own reasons to show more).
     virtual void present(const Surface& screen, const RECT& changed) = 0;
 };
 
