@@ -224,7 +224,11 @@ HRESULT SeqHost::mayChange(Owner owner) const {
 
 void SeqHost::apply(SongChange change) {
     assert(group_);
-    group_->changes.reserve(group_->changes.size() + 1);
+    // Room first (growing geometrically), so that recording cannot fail
+    // once the song has changed.
+    auto& changes = group_->changes;
+    if (changes.size() == changes.capacity())
+        changes.reserve(std::max<std::size_t>(16, changes.size() * 2));
     redo_.clear();
     const ChangeNotice notice = change.toggle(*song_);
     group_->changes.push_back(std::move(change));

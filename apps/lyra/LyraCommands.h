@@ -18,5 +18,6 @@ std::span<const Command> commands();
 int dumpCommand(std::span<char*> args);
 int convertCommand(std::span<char*> args);
 int demoCommand(std::span<char*> args);
+int playCommand(std::span<char*> args);
 
 } // namespace lyra::app
