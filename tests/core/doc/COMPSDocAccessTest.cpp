@@ -7,6 +7,7 @@
 #include "core/doc/DocHostFixture.h"
 #include "host/player/HostPlayer.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/resource/Resources.h"
 
 namespace lyra::doctest {
 namespace {
@@ -213,6 +214,20 @@ TEST_F(EventAccess, AnEditGroupInsideAReadLockEndsTheLock) {
     } // the lock's destructor finds nothing to release
     EXPECT_EQ(host.counters().readLocks, 0);
     EXPECT_FALSE(doc->IsReading());
+}
+
+TEST_F(EventAccess, AnEditGroupCanBeNamedByAStringResource) {
+    static const lyra::StringResource kStrings[] = {{57668, "イベント挿入"}};
+    static const lyra::ResourceSet kSet{kStrings};
+    const HINSTANCE resources = AfxGetResourceHandle();
+    lyra::registerResources(resources, lyra::Language::Japanese, &kSet);
+    {
+        CEditGroup group(doc.get(), 57668u);
+        ASSERT_TRUE(group.IsOpenedHere());
+        ASSERT_TRUE(doc->RemoveEvent(track, block, control));
+    }
+    lyra::unregisterResources(resources);
+    EXPECT_EQ(host.undoName(false), std::optional<std::u16string>(u"イベント挿入"));
 }
 
 TEST_F(EventAccess, LocksFollowTheirRules) {
