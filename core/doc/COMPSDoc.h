@@ -76,7 +76,7 @@ public:
     BOOL EndEdit(DWORD flag);
     BOOL IsReading() const { return m_bReading != 0; }
     BOOL IsEditing() const { return m_bEditing != 0; }
-    // Undoes (0) or redoes (1) the host's last step.
+    // Undoes (0) or redoes (1) the host's last step, under the wait cursor.
     BOOL RunUndoRedo(DWORD redo);
     // The name of the step undo (0) or redo (1) would act on, task memory.
     BOOL GetUndoText(LPOLESTR* name, DWORD redo);

@@ -4,6 +4,7 @@
 #include "core/access/EventRecord.h"
 #include "core/doc/COMPSDoc.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/WinInput.h"
 
 namespace {
 
@@ -329,7 +330,11 @@ BOOL COMPSDoc::EndEdit(DWORD flag) {
 BOOL COMPSDoc::RunUndoRedo(DWORD redo) {
     if (!m_pSong)
         return FALSE;
-    return SUCCEEDED(m_pSong->UndoRedo(redo));
+    // The host may take a while over a long step: show that it is working.
+    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const HRESULT hr = m_pSong->UndoRedo(redo);
+    SetCursor(previous);
+    return SUCCEEDED(hr);
 }
 
 BOOL COMPSDoc::GetUndoText(LPOLESTR* name, DWORD redo) {

@@ -7,6 +7,7 @@
 #include "core/doc/DocHostFixture.h"
 #include "host/player/HostPlayer.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/WinInput.h"
 #include "platform/win32/resource/Resources.h"
 
 namespace lyra::doctest {
@@ -260,11 +261,27 @@ TEST_F(EventAccess, UndoAndRedoRunThroughTheHost) {
     CoTaskMemFree(name);
     EXPECT_FALSE(doc->GetUndoText(&name, 1)) << "nothing to redo";
     EXPECT_EQ(name, nullptr);
+    // What the cursor is while the host undoes: the views hear of the change
+    // during the call.
+    struct CursorView : RecordingView {
+        void OnUpdate(CView* sender, LPARAM hint, CObject* object) override {
+            RecordingView::OnUpdate(sender, hint, object);
+            cursors.push_back(GetCursor());
+        }
+        std::vector<HCURSOR> cursors;
+    } view;
+    doc->AddView(&view);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(arrow);
     {
         CEditGroup group(doc.get(), "");
         ASSERT_TRUE(doc->IsEditing());
         EXPECT_TRUE(doc->RunUndoRedo(0));
     }
+    doc->RemoveView(&view);
+    ASSERT_FALSE(view.cursors.empty());
+    EXPECT_EQ(view.cursors.front(), LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCursor(), arrow);
     SEQEVENT back{};
     EXPECT_TRUE(doc->ReadEvent(track, block, control, &back, SEQMASK_EVENTS)) << "undo brought it back";
     lyra::discardEvent(back);
