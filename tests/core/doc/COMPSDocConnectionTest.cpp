@@ -122,6 +122,46 @@ TEST(DocumentConnection, ADocumentReleasedWhileConnectedLetsGoOfTheHost) {
     EXPECT_EQ(host.counters(), before);
 }
 
+// What a host that refuses parts of the connection leaves the document: the
+// connection holds, and only what needs the missing part fails.
+TEST(DocumentConnection, RefusedPartsAreNotErrors) {
+    struct Case {
+        const char* what;
+        void (*fault)(host::HostFaults&);
+        bool notified;
+        bool song;
+        bool position;
+    };
+    const Case cases[] = {
+        {"no advise", [](host::HostFaults& f) { f.refuseAdvise = true; }, false, true, true},
+        {"no connection points", [](host::HostFaults& f) { f.refuseConnectionPoints = true; }, false, true, true},
+        {"no properties", [](host::HostFaults& f) { f.refuseProperties = true; }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeqHost host;
+        const auto before = host.counters();
+        {
+            DocRef<COMPSDoc> doc;
+            ComPtr<ISeqPlugin> plugin = doc.query<ISeqPlugin>();
+            RecordingView view;
+            doc->AddView(&view);
+            c.fault(host.faults());
+            DWORD caps = 0;
+            ASSERT_EQ(host.connect(plugin.get(), &caps), S_OK);
+            host.addTrack({});
+            EXPECT_EQ(!view.hints.empty(), c.notified);
+            EXPECT_EQ(doc->BeginRead() != FALSE, c.song);
+            doc->EndRead();
+            LONG ticks = 0;
+            EXPECT_EQ(doc->GetSongPosition(&ticks) != FALSE, c.position);
+            EXPECT_EQ(host.disconnect(plugin.get()), S_OK);
+            doc->RemoveView(&view);
+        }
+        EXPECT_EQ(host.counters(), before);
+    }
+}
+
 // A document whose last connection step refuses.
 class RefusingDoc : public COMPSDoc {
 public:
