@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
+#include "host/transport/Transport.h"
+#include "platform/afx/CSingleLock.h"
 #include "platform/com/TaskMemory.h"
 
 #include "core/doc/DocHostFixture.h"
@@ -94,6 +97,30 @@ TEST_F(Connection, PositionsArePostedToEveryViewAndNegativeOnesAreNot) {
     }
     doc->RemoveView(&first);
     doc->RemoveView(&second);
+}
+
+TEST_F(Connection, TheTransportThreadPostsWhileThePageChangesItsViewsUnderTheLock) {
+    RecordingView steady;
+    doc->AddView(&steady);
+    host.transport().useRealTime();
+    ASSERT_TRUE(doc->SetTransport(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    RecordingView passing;
+    while (steady.posts().size() < 5 && std::chrono::steady_clock::now() < deadline) {
+        // As the page creates and destroys its window.
+        CSingleLock lock(&doc->m_viewLock, TRUE);
+        doc->AddView(&passing);
+        doc->RemoveView(&passing);
+    }
+    ASSERT_TRUE(doc->SetTransport(0));
+    host.transport().useManualClock();
+    const auto posts = steady.posts();
+    ASSERT_GE(posts.size(), 5u);
+    for (std::size_t i = 1; i < posts.size(); ++i) {
+        EXPECT_EQ(posts[i].message, kPositionMessage);
+        EXPECT_GE(posts[i].lParam, posts[i - 1].lParam) << "the song moves on while it plays";
+    }
+    doc->RemoveView(&steady);
 }
 
 TEST_F(Connection, DisconnectReleasesTheHostAndStopsNotifications) {
