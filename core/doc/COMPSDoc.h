@@ -101,7 +101,8 @@ public:
     // TRUE when at least one block with events was found.
     BOOL TakeSnapshot();
     // Iterates in hash order (CBlockSnapshot), not in song order: start with
-    // GetSnapshotStart(); FALSE at the end (a null position).
+    // GetSnapshotStart(); FALSE at the end (a null position). Positions and
+    // sets stay valid until the next TakeSnapshot.
     POSITION GetSnapshotStart() const;
     BOOL NextSnapshotEntry(POSITION* pos, DWORD* track, DWORD* block, const CBlockSnapshot::Events** events) const;
 
