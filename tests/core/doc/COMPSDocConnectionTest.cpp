@@ -242,6 +242,11 @@ TEST(DocumentConnection, AHostWithoutTimeConnectsAndFailsEveryReadInAnotherUnit)
         EXPECT_EQ(lyra::taskMemoryStats().liveBlocks, connected.liveTaskMemoryBlocks)
             << "the failed reads free the name and the data blocks";
         EXPECT_EQ(host.counters(), connected);
+
+        host.faults().timesInMilliseconds = false;
+        EXPECT_TRUE(doc->ReadBlock(track, block, &blockRecord, 0)) << "times already in ticks need no conversion";
+        EXPECT_EQ(blockRecord.start, 0);
+        EXPECT_EQ(blockRecord.end, 1920);
         host.disconnect(plugin.get());
     }
     EXPECT_EQ(host.counters(), before);
