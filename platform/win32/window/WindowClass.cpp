@@ -1,5 +1,7 @@
 #include "platform/win32/window/WindowClass.h"
 
+#include "platform/win32/Module.h"
+
 #include <mutex>
 #include <vector>
 
@@ -81,7 +83,12 @@ ATOM registerSystemClass(const WNDCLASS& wc) {
 
 std::shared_ptr<const WindowClass> findWindowClass(HINSTANCE instance, LPCSTR name) {
     std::lock_guard lock(g_mutex);
-    return find(instance, name, false);
+    if (auto c = find(instance, name, false))
+        return c;
+    // No instance stands for the executable, as on the system.
+    if (!instance)
+        return find(GetModuleHandle(nullptr), name, true);
+    return nullptr;
 }
 
 } // namespace lyra
