@@ -1,0 +1,3 @@
+#include "framework/accel/CSerialObject.h"
+
+IMPLEMENT_DYNAMIC(CSerialObject, CObject)

@@ -1,0 +1,49 @@
+#include "framework/accel/KeyNames.h"
+
+#include "framework/accel/CAccelCommand.h"
+#include "platform/win32/WinInput.h"
+
+void FormatKeyName(BYTE flags, WORD key, CString& text) {
+    if (flags & FCONTROL)
+        text += "Ctrl+";
+    if (flags & FSHIFT)
+        text += "Shift+";
+    if (flags & FALT)
+        text += "Alt+";
+    // The layout's name of the keypad slash depends on the extended bit,
+    // which a stored VK_DIVIDE does not carry.
+    if (key == VK_DIVIDE) {
+        text += "Num /";
+        return;
+    }
+    const UINT scan = MapVirtualKey(key, MAPVK_VK_TO_VSC);
+    if (scan == 0 && key == VK_CAPITAL) {
+        text += "Caps Lock";
+        return;
+    }
+    LONG lParam = static_cast<LONG>(scan << 16);
+    if (flags & FEXTKEY)
+        lParam |= 1 << 24;
+    char name[31] = {};
+    GetKeyNameText(lParam, name, 30);
+    text += name;
+}
+
+bool IsExtendedKey(WORD key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_NUMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}

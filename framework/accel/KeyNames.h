@@ -1,0 +1,13 @@
+#pragma once
+// The texts of key combinations, as the menus and the Shortcut Key dialog
+// show them.
+
+#include "platform/afx/CString.h"
+
+// Appends "Ctrl+", "Shift+", "Alt+" as the flags say, then the key's name
+// from the keyboard layout; with FEXTKEY the name of the gray twin ("Home",
+// not "Num 7").
+void FormatKeyName(BYTE flags, WORD key, CString& text);
+// The keys whose gray twin is meant when they are assigned: Page Up, Page
+// Down, End, Home, the arrows, Insert, Delete and Num Lock.
+bool IsExtendedKey(WORD key);
