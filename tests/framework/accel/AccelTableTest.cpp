@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AccelTestSupport.h"
+#include "FixtureResources.h"
 #include "framework/accel/CAccelTable.h"
 #include "platform/win32/WinInput.h"
 
@@ -11,53 +12,9 @@ using accel_test::acceleratorsOf;
 using accel_test::describe;
 using accel_test::findCommand;
 using accel_test::ResourceModule;
+using namespace accel_fixture;
 
 namespace {
-
-constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
-
-constexpr lyra::MenuItemResource kMenu[] = {
-    {0, "&Edit", 0, MF_POPUP},
-    {1, "&Undo\tCtrl+Z", 57643},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {1, "&Transpose", 0, MF_POPUP},
-    {2, "&Up", 501},
-    {2, "&Down", 502},
-    {0, "&Help", 0, MF_POPUP},
-    {1, "&About...", 57664},
-};
-// The same menu after an update: "&Up" is now "Octave &Up", "&Down" got a
-// new id, and the Help menu is spelled in capitals.
-constexpr lyra::MenuItemResource kMenuLater[] = {
-    {0, "&Edit", 0, MF_POPUP},      {1, "&Undo\tCtrl+Z", 57643}, {1, nullptr, 0, MF_SEPARATOR},
-    {1, "&Transpose", 0, MF_POPUP}, {2, "Octave &Up", 501},      {2, "&Down", 512},
-    {0, "&HELP", 0, MF_POPUP},      {1, "&About...", 57664},
-};
-
-constexpr lyra::StringResource kStrings[] = {
-    {200, "Add\nAdd"},         {201, "Only a prompt"},    {202, "Changes the focus\nFocus change\nSelect"},
-    {203, "Prompt\n\nSelect"}, {204, "Prompt\nUp key\n"},
-};
-
-constexpr lyra::AcceleratorEntry kDefaults[] = {
-    {kKey | FCONTROL, 'Z', 57643},
-    {kKey, VK_UP, 501},
-    {kKey, VK_TAB, 202},
-    {kKey, VK_F2, 999}, // no such command
-    {kKey, 'D', 502},
-};
-
-struct Resources {
-    lyra::MenuResource menus[1];
-    lyra::AcceleratorResource accelerators[1];
-    lyra::ResourceSet set{};
-    explicit Resources(std::span<const lyra::MenuItemResource> menu)
-        : menus{{4015, menu}}, accelerators{{4014, kDefaults}} {
-        set.strings = kStrings;
-        set.menus = menus;
-        set.accelerators = accelerators;
-    }
-};
 
 class AccelTableTest : public testing::Test {
 protected:
