@@ -39,7 +39,7 @@ bool writePng(const char* path, const Surface& surface, const RECT& requested) {
     }
     const int width = area.right - area.left, height = area.bottom - area.top;
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    bool ok = false;
+    volatile bool ok = false; // set after setjmp: must survive a longjmp
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file.get());
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -78,7 +78,7 @@ bool readPng(const char* path, Surface& out) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    bool ok = false;
+    volatile bool ok = false; // set after setjmp: must survive a longjmp
     std::vector<png_byte> row;
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file.get());

@@ -151,6 +151,22 @@ BOOL blit(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int sx,
     selectedBrush(dest, pattern, hollow);
 
     const RECT area = dest->toSurface(RECT{x, y, x + width, y + height});
+    // The common case, a plain copy between two colour surfaces, row by row.
+    if (src && src != t.surface && rop == SRCCOPY && width == sw && height == sh && !src->monochrome &&
+        !t.surface->monochrome) {
+        const POINT from = source->toSurface(sx, sy);
+        for (const RECT& c : t.clip->rects()) {
+            RECT r = lyra::intersection(lyra::intersection(c, area), t.surface->bounds());
+            // Only where the source has pixels.
+            r = lyra::intersection(r, lyra::offsetBy(src->bounds(), area.left - from.x, area.top - from.y));
+            for (int py = r.top; py < r.bottom; ++py) {
+                const DWORD* in = src->row(py - area.top + from.y) + (r.left - area.left + from.x);
+                std::copy(in, in + (r.right - r.left), t.surface->row(py) + r.left);
+            }
+            t.surface->markDirty(r);
+        }
+        return TRUE;
+    }
     // A copy of the source, so that blitting a surface onto itself reads
     // what was there before.
     Surface copy;
