@@ -1,0 +1,161 @@
+// The chord palette's shortcut-key commands as its resources give them.
+
+#include <gtest/gtest.h>
+
+#include "chord/resources/ChordWindowStrings.h"
+#include "chord/resources/StrumlineResources.h"
+#include "framework/accel/AccelTestSupport.h"
+#include "framework/accel/KeyNames.h"
+#include "framework/accel/MenuKeyTexts.h"
+
+using namespace accel_test;
+using namespace strumline;
+
+namespace {
+
+class StrumlineCommandTableTest : public testing::Test {
+protected:
+    ScratchDataHome home_;
+    LanguageOverride japanese_{lyra::Language::Japanese};
+    ResourceModule module_{StrumlineResources(lyra::Language::English), StrumlineResources(lyra::Language::Japanese)};
+    CommandTableSource source_ = StrumlineCommandSource(module_.handle());
+    CAccelTable table_;
+
+    void firstRun() { EXPECT_FALSE(LoadShortcutKeys(table_, source_, kShortcutKeyFile, home_.moduleFolder())); }
+
+    std::vector<std::string> genreNames() const {
+        std::vector<std::string> names;
+        for (POSITION pos = table_.GetGenres().GetHeadPosition(); pos;)
+            names.push_back(table_.GetGenres().GetNext(pos)->GetName().str());
+        return names;
+    }
+};
+
+std::string itemText(HMENU menu, int pos) {
+    char text[256] = {};
+    GetMenuString(menu, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+} // namespace
+
+TEST_F(StrumlineCommandTableTest, MenuGenresComeFirstThenTheStringGenresInCommandListOrder) {
+    firstRun();
+    EXPECT_EQ(genreNames(), (std::vector<std::string>{"ファイル(&F)", "編集(&E)", "表示(&V)", "設定(&S)", "ヘルプ(&H)",
+                                                      "コードポジション", "試聴", "ロケーション", "入力",
+                                                      "ノートパレット", "選択", "編集対象"}));
+}
+
+TEST_F(StrumlineCommandTableTest, EveryStringCommandSitsInItsGenre) {
+    firstRun();
+    struct Range {
+        WORD first, last;
+        const char* genre;
+    };
+    const Range ranges[] = {
+        {4080, 4082, "コードポジション"}, {4065, 4065, "試聴"},
+        {40300, 40301, "ロケーション"},   {32800, 32825, "入力"},
+        {40250, 40262, "ノートパレット"}, {40270, 40277, "ノートパレット"},
+        {40278, 40290, "ノートパレット"}, {4066, 4071, "選択"},
+        {4083, 4084, "編集対象"},
+    };
+    for (const Range& r : ranges) {
+        const CAccelGenre* genre = table_.GetGenres().Find(r.genre);
+        ASSERT_NE(genre, nullptr) << r.genre;
+        for (WORD id = r.first; id <= r.last; ++id)
+            EXPECT_NE(genre->FindById(id), nullptr) << id;
+    }
+    // The input buttons have no strings of their own.
+    for (WORD id = 4057; id <= 4064; ++id)
+        EXPECT_EQ(findCommand(table_.GetGenres(), id), nullptr) << id;
+    // Names are the strings' second lines.
+    EXPECT_EQ(findCommand(table_.GetGenres(), 40254)->m_strName, "4分音符");
+    EXPECT_EQ(findCommand(table_.GetGenres(), 40274)->m_strName, "メゾ・フォルテ");
+    EXPECT_EQ(findCommand(table_.GetGenres(), 40280)->m_strName, "5連符");
+    EXPECT_EQ(findCommand(table_.GetGenres(), 4069)->m_strName, "アップ");
+    EXPECT_EQ(findCommand(table_.GetGenres(), 4083)->m_strName, "トラック");
+}
+
+TEST_F(StrumlineCommandTableTest, EveryDefaultKeyLandsOnACommandAndIntoTheAcceleratorTable) {
+    firstRun();
+    const lyra::AcceleratorResource* defaults = lyra::findAccelerators(module_.handle(), IDR_ACCEL_DEFAULT_KEYS);
+    ASSERT_NE(defaults, nullptr);
+    const std::vector<ACCEL> built = acceleratorsOf(table_.GetAccelerators());
+    for (const lyra::AcceleratorEntry& e : defaults->entries) {
+        const CAccelCommand* c = findCommand(table_.GetGenres(), e.cmd);
+        ASSERT_NE(c, nullptr) << e.cmd;
+        EXPECT_EQ(c->m_key, e.key) << e.cmd;
+        EXPECT_EQ(c->m_fVirt, e.flags | (IsExtendedKey(e.key) ? FEXTKEY : 0)) << e.cmd;
+        bool inTable = false;
+        for (const ACCEL& a : built)
+            inTable = inTable || (a.cmd == e.cmd && a.key == e.key && a.fVirt == e.flags);
+        EXPECT_TRUE(inTable) << e.cmd;
+    }
+    const struct {
+        UINT cmd;
+        const char* text;
+    } keys[] = {{32807, "8"},  {32816, "Ctrl+1"}, {32815, "Alt+8"}, {ID_RECORD_CHORD, "Alt+R"}, {4069, "Down"},
+                {4070, "Up"},  {40301, "Left"},   {40300, "Right"}, {40270, "Shift+F2"},        {40280, "F12"},
+                {4071, "Tab"}, {57643, "Ctrl+Z"}, {32824, ""}};
+    for (const auto& k : keys)
+        EXPECT_EQ(table_.GetKeyText(k.cmd), k.text) << k.cmd;
+}
+
+TEST_F(StrumlineCommandTableTest, TheMenusShowTheCurrentKeysAfterTheirTabs) {
+    firstRun();
+    for (const lyra::Language language : {lyra::Language::Japanese, lyra::Language::English}) {
+        LanguageOverride shown(language);
+        HMENU menu = LoadMenu(module_.handle(), MAKEINTRESOURCE(IDR_ACCEL_MENU));
+        ASSERT_NE(menu, nullptr);
+        HMENU edit = GetSubMenu(menu, 1);
+        ShowKeyTextsInMenu(edit, table_);
+        const bool ja = language == lyra::Language::Japanese;
+        EXPECT_EQ(itemText(edit, 0), ja ? "元に戻す（&U）\tCtrl+Z" : "&Undo\tCtrl+Z");
+        EXPECT_EQ(itemText(edit, 1), ja ? "やり直し（&R）\tCtrl+Y" : "&Redo\tCtrl+Y");
+        EXPECT_EQ(itemText(edit, 3), ja ? "コード録音(&C)\tAlt+R" : "Record Chord\tAlt+R");
+        HMENU view = GetSubMenu(menu, 2);
+        ShowKeyTextsInMenu(view, table_);
+        EXPECT_EQ(itemText(view, 0), ja ? "ノートパレット(&P)\t" : "Note &Palette\t");
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(StrumlineCommandTableTest, ChangedKeysSurviveASaveAndALoad) {
+    firstRun();
+    CAccelGenreList edited;
+    table_.CopyGenresTo(edited);
+    CAccelCommand* record = findCommand(edited, ID_RECORD_CHORD);
+    record->m_fVirt = FVIRTKEY | FNOINVERT | FCONTROL | FSHIFT;
+    record->m_key = 'R';
+    table_.TakeGenresFrom(edited);
+    ASSERT_TRUE(SaveShortcutKeys(table_, kShortcutKeyFile, home_.moduleFolder()));
+    ASSERT_TRUE(std::filesystem::exists(home_.settingsFolder() / "Strumline.stg"));
+
+    CAccelTable loaded;
+    EXPECT_TRUE(LoadShortcutKeys(loaded, source_, kShortcutKeyFile, home_.moduleFolder()));
+    EXPECT_EQ(describe(loaded.GetGenres()), describe(table_.GetGenres()));
+    EXPECT_EQ(loaded.GetKeyText(ID_RECORD_CHORD), "Ctrl+Shift+R");
+    EXPECT_EQ(acceleratorsOf(loaded.GetAccelerators()).size(), acceleratorsOf(table_.GetAccelerators()).size());
+}
+
+TEST(StrumlineStrings, TheTableHoldsTheTitleVersionPromptsAndTheChordWindowsStrings) {
+    ResourceModule module(StrumlineResources(lyra::Language::English), StrumlineResources(lyra::Language::Japanese));
+    const struct {
+        UINT id;
+        const char* text;
+    } strings[] = {
+        {1, "Strumline"},
+        {IDS_VERSION, "Strumline V1.0.1J"},
+        {ID_RECORD_CHORD, "リアルタイムでコードを録音をします\nコード録音"},
+        {57667, "キーワードで検索"},
+        {IDS_INSERT_EVENTS, "イベント挿入"},
+    };
+    for (const lyra::Language language : {lyra::Language::English, lyra::Language::Japanese}) {
+        LanguageOverride shown(language);
+        for (const auto& s : strings) {
+            char text[256] = {};
+            LoadString(module.handle(), s.id, text, sizeof text);
+            EXPECT_STREQ(text, s.text) << s.id;
+        }
+    }
+}
