@@ -2,10 +2,7 @@
 
 namespace lyra::host {
 
-std::shared_ptr<IUnknown> EventTag::make(ReferenceCounter counter) {
-    return std::shared_ptr<IUnknown>(new EventTag(std::move(counter)),
-                                     [](IUnknown* p) { static_cast<EventTag*>(p)->releaseOwner(); });
-}
+EventObject EventTag::make(ReferenceCounter counter) { return EventObject::adopt(new EventTag(std::move(counter))); }
 
 HRESULT EventTag::QueryInterface(REFIID riid, void** object) {
     if (!object)
@@ -26,7 +23,7 @@ ULONG EventTag::Release() {
     return left;
 }
 
-void EventTag::releaseOwner() {
+void EventTag::releaseByHost() {
     if (refs_.releaseOwner() == 0)
         delete this;
 }

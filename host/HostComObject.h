@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "host/song/EventObject.h"
 #include "platform/com/Unknown.h"
 
 namespace lyra::host {
@@ -38,14 +39,16 @@ private:
 
 // A plain object the host attaches to events, so that reading such an event
 // hands out a reference the reader must release.
-class EventTag final : public IUnknown {
+class EventTag final : public IUnknown, public HeldObject {
 public:
     // Owns the object's first reference; the last copy releases it.
-    static std::shared_ptr<IUnknown> make(ReferenceCounter counter);
+    static EventObject make(ReferenceCounter counter);
     STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
     STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
     STDMETHOD_(ULONG, Release)() override;
-    void releaseOwner();
+    void holdByHost() override { refs_.addOwnerRef(); }
+    void releaseByHost() override;
+    IUnknown* unknown() override { return this; }
 
 private:
     explicit EventTag(ReferenceCounter counter) : refs_(std::move(counter)) {}

@@ -245,14 +245,17 @@ HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* c
         if (!b)
             return E_INVALIDARG;
         EventMap::const_iterator it = b->events.end();
-        if (song.event(*key))
-            it = visitEvent(*b, std::next(EventMap::const_iterator(song.locate(key->event)->at)), mask);
-        else if (*cursor && song.event({key->track, key->block, *cursor}))
-            it = visitEvent(*b, song.locate(*cursor)->at, mask);
+        const EventIndex::Entry* e = song.locate(key->event);
+        if (e && e->block == key->block)
+            it = visitEvent(*b, std::next(EventMap::const_iterator(e->at)), mask);
+        else if (*cursor && (e = song.locate(*cursor)) && e->block == key->block)
+            it = visitEvent(*b, e->at, mask);
         if (it == b->events.end())
             return none(key, level, record, cursor);
         const SEQKEY k{key->track, key->block, it->first.handle};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
+        if (HRESULT hr = fillEventRecord(*static_cast<SEQEVENT*>(record), song, *song.track(key->track), *b, it->first,
+                                         it->second, host_->faults().timesInMilliseconds);
+            FAILED(hr))
             return hr;
         auto n = visitEvent(*b, std::next(it), mask);
         *key = k;

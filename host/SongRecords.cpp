@@ -112,8 +112,8 @@ HRESULT fillEventRecord(SEQEVENT& r, const Song& song, const Track& track, const
         r.u44.bytes.offVelocity = ev.data3;
     }
     if (ev.object) {
-        ev.object->AddRef();
         r.object = ev.object.get();
+        r.object->AddRef();
     }
     return S_OK;
 }

@@ -253,6 +253,10 @@ private:
             if (!r.vlq(delta, f))
                 return false;
             time += delta;
+            if (time > kMaxMidiTick) {
+                f = {"event time beyond " + std::to_string(kMaxMidiTick) + " ticks", r.offset()};
+                return false;
+            }
             const std::size_t statusAt = r.offset();
             BYTE status;
             if (!r.byte(status, f, "an event"))

@@ -21,6 +21,10 @@
 
 namespace lyra::host {
 
+// Songs end before this tick (some 77 hours at 120 a minute and 480 ticks a
+// quarter), so that every time difference fits a file's variable-length number.
+constexpr INT64 kMaxMidiTick = 0x0FFFFFFF;
+
 struct MidiImportResult {
     std::unique_ptr<Song> song; // null on error
     int format = 0;

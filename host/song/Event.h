@@ -8,6 +8,7 @@
 #include <memory_resource>
 
 #include "core/host/SeqRecords.h"
+#include "host/song/EventObject.h"
 
 namespace lyra::host {
 
@@ -37,7 +38,7 @@ struct Event {
     // An object every read of the event hands out a reference to. Copies of
     // the event inside the host share it without taking COM references, so
     // the host's count of references handed out sees only the readers'.
-    std::shared_ptr<IUnknown> object;
+    EventObject object;
 
     bool hasData() const { return (kind & SEQEV_DATAKINDS) != 0; }
     DWORD dataLength() const { return hasData() ? value : 0; }

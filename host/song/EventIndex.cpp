@@ -12,9 +12,10 @@ bool overLoad(std::size_t used, std::size_t capacity) { return used * 4 > capaci
 } // namespace
 
 std::size_t EventIndex::slotOf(DWORD handle) const {
-    // Fibonacci hashing spreads the mostly sequential handles over the table.
-    const unsigned bits = static_cast<unsigned>(std::countr_zero(slots_.size()));
-    return static_cast<std::size_t>((UINT64{handle} * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    // Handles come from one counter, so the live ones are distinct numbers
+    // from a range: taken as they are, consecutive handles fall into
+    // consecutive slots, and a walk through a block reads the table in order.
+    return handle & (slots_.size() - 1);
 }
 
 EventIndex::Entry* EventIndex::find(DWORD handle) {

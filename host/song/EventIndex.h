@@ -1,7 +1,7 @@
 #pragma once
 // The song's index from an event handle to where the event is: an
 // open-addressing table of 16-byte slots, so that finding an event by its
-// handle costs O(1) and a million events take about 32 bytes each here.
+// handle costs O(1) and a million events take 16 to 32 bytes each here.
 
 #include <cstddef>
 #include <vector>

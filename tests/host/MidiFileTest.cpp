@@ -194,6 +194,8 @@ TEST_F(MidiFiles, BadInputIsAClearErrorAndTheSongStays) {
         {"meta past its chunk", withTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}), "meta event is cut short", 26},
         {"absurd track count", manyTracks, "file ends after 0 of 65535 tracks", 14},
         {"status not allowed", withTrack({0x00, 0xF8}), "status byte F8 is not allowed in a track", 23},
+        {"time beyond the range", withTrack({0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 1, 0x01, 0x80, 60, 0}),
+         "event time beyond 268435455 ticks", 30},
     };
     for (const auto& tc : cases) {
         MidiImportResult r = importMidi(tc.bytes);
