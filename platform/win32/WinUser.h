@@ -157,6 +157,11 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name);
 BOOL SetWindowText(HWND hwnd, LPCSTR text); // sends WM_SETTEXT
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
+// Dialog units: a quarter of the average character width and an eighth of
+// the character height of the window's font (WM_GETFONT), or of the system
+// font when it has none.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+LONG GetDialogBaseUnits(); // of the system font: width | height << 16
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
 
@@ -302,3 +307,6 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b);
 BOOL SubtractRect(LPRECT out, const RECT* a, const RECT* b);
+// number * numerator / denominator in 64 bits, rounded half away from zero;
+// -1 when the denominator is 0.
+int MulDiv(int number, int numerator, int denominator);

@@ -97,3 +97,14 @@ BOOL SubtractRect(LPRECT out, const RECT* a, const RECT* b) {
     }
     return !IsRectEmpty(out);
 }
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0)
+        return -1;
+    const long long product = static_cast<long long>(number) * numerator;
+    const long long half = (denominator < 0 ? -static_cast<long long>(denominator) : denominator) / 2;
+    const bool negative = (product < 0) != (denominator < 0);
+    const long long magnitude = (product < 0 ? -product : product) + half;
+    const long long quotient = magnitude / (denominator < 0 ? -static_cast<long long>(denominator) : denominator);
+    return static_cast<int>(negative ? -quotient : quotient);
+}
