@@ -97,11 +97,6 @@ HRESULT SeqHost::disconnect(ISeqPlugin* plugin) {
 
 ISeqPlayer* SeqHost::player() const { return player_; }
 
-void SeqHost::connectionGone(HostConnection* c) {
-    releaseLocks(c->owner());
-    std::erase(connections_, c);
-}
-
 SeqHost::LockState SeqHost::lockState(Owner owner) const {
     for (const auto& [o, s] : locks_)
         if (o == owner)

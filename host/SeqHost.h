@@ -184,7 +184,6 @@ private:
     HRESULT endPreview(Owner owner, bool keep, bool simple);
 
     // -- connections
-    void connectionGone(HostConnection* connection);
     void releaseLocks(Owner owner);
     LockState lockState(Owner owner) const;
     void setLockState(Owner owner, LockState state);
