@@ -1,11 +1,11 @@
-// The Slurline library itself: its string tables, its two class factories,
+// The Slurline library itself: its resources, its two class factories,
 // its application object and the four functions it exports. These objects
 // live here, compiled into the library, because nothing would pull them out
 // of the static libraries; their order in this file is their construction
 // order at load (and the reverse at unload).
 
 #include "bend/doc/CStrumlineDoc.h"
-#include "bend/resource/SlurlineStrings.h"
+#include "bend/resources/SlurlineResources.h"
 #include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
 #include "core/module/PluginModule.h"
@@ -22,8 +22,8 @@ COleObjectFactory g_documentFactory(AfxGetStaticModuleState(), CLSID_Document, R
 COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CPlaceholderPage), FALSE,
                                 "Slurline Property Page");
 CPluginApp g_app(AfxGetStaticModuleState());
-lyra::PluginModule g_module(AfxGetStaticModuleState(), SlurlineStrings(lyra::Language::English),
-                            SlurlineStrings(lyra::Language::Japanese));
+lyra::PluginModule g_module(AfxGetStaticModuleState(), SlurlineResources(lyra::Language::English),
+                            SlurlineResources(lyra::Language::Japanese));
 
 } // namespace
 } // namespace slurline

@@ -10,14 +10,23 @@ PluginModule::PluginModule(AFX_MODULE_STATE* state, std::span<const StringResour
     : state_(state) {
     english_.strings = english;
     japanese_.strings = japanese;
-    const HMODULE module = state->m_hCurrentInstanceHandle;
-    if (!english.empty())
-        registerResources(module, Language::English, &english_);
-    if (!japanese.empty())
-        registerResources(module, Language::Japanese, &japanese_);
-    started_ = AfxDllProcessAttach(state) != FALSE;
+    start(english.empty() ? nullptr : &english_, japanese.empty() ? nullptr : &japanese_);
+}
+
+PluginModule::PluginModule(AFX_MODULE_STATE* state, const ResourceSet* english, const ResourceSet* japanese)
+    : state_(state) {
+    start(english, japanese);
+}
+
+void PluginModule::start(const ResourceSet* english, const ResourceSet* japanese) {
+    const HMODULE module = state_->m_hCurrentInstanceHandle;
+    if (english)
+        registerResources(module, Language::English, english);
+    if (japanese)
+        registerResources(module, Language::Japanese, japanese);
+    started_ = AfxDllProcessAttach(state_) != FALSE;
     if (!started_) {
-        AFX_MANAGE_STATE(state);
+        AFX_MANAGE_STATE(state_);
         COleObjectFactory::RevokeAll();
     }
 }

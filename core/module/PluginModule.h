@@ -18,6 +18,9 @@ public:
     // A language without strings gets no table (the other one stands in).
     PluginModule(AFX_MODULE_STATE* state, std::span<const StringResource> english,
                  std::span<const StringResource> japanese);
+    // Whole resource sets (strings, menus, accelerators ...); a null set is
+    // left out. The sets must outlive the module.
+    PluginModule(AFX_MODULE_STATE* state, const ResourceSet* english, const ResourceSet* japanese);
     ~PluginModule();
     PluginModule(const PluginModule&) = delete;
     PluginModule& operator=(const PluginModule&) = delete;
@@ -26,6 +29,8 @@ public:
     bool started() const { return started_; }
 
 private:
+    void start(const ResourceSet* english, const ResourceSet* japanese);
+
     AFX_MODULE_STATE* state_;
     ResourceSet english_{};
     ResourceSet japanese_{};

@@ -8,6 +8,7 @@
 #include "bend/resources/SlurlineResources.h"
 #include "framework/accel/AccelTestSupport.h"
 #include "framework/accel/MenuKeyTexts.h"
+#include "framework/accel/PluginLibrarySupport.h"
 
 using namespace accel_test;
 using namespace slurline;
@@ -114,4 +115,15 @@ TEST(SlurlineStrings, TheTableHoldsTheMessagesBesideTheCommandStrings) {
             EXPECT_STREQ(text, language == lyra::Language::Japanese ? s.japanese : s.english) << s.id;
         }
     }
+}
+
+TEST(SlurlineLibrary, RegistersItsMenuKeysAndStringsAtLoad) {
+    LanguageOverride english(lyra::Language::English);
+    LoadedPlugin plugin("libSlurline.so");
+    ASSERT_NE(plugin.module(), nullptr);
+    CAccelTable table;
+    BuildCommandTable(table, SlurlineCommandSource(plugin.module()), nullptr, TRUE);
+    EXPECT_NE(table.GetGenres().Find("&Help"), nullptr);
+    EXPECT_EQ(table.GetKeyText(IDC_PB_INSERT), "I");
+    EXPECT_EQ(table.GetKeyText(57643), "Ctrl+Z");
 }

@@ -7,6 +7,7 @@
 #include "framework/accel/AccelTestSupport.h"
 #include "framework/accel/KeyNames.h"
 #include "framework/accel/MenuKeyTexts.h"
+#include "framework/accel/PluginLibrarySupport.h"
 
 using namespace accel_test;
 using namespace strumline;
@@ -158,4 +159,14 @@ TEST(StrumlineStrings, TheTableHoldsTheTitleVersionPromptsAndTheChordWindowsStri
             EXPECT_STREQ(text, s.text) << s.id;
         }
     }
+}
+
+TEST(StrumlineLibrary, RegistersItsMenuKeysAndStringsAtLoad) {
+    LoadedPlugin plugin("libStrumline.so");
+    ASSERT_NE(plugin.module(), nullptr);
+    CAccelTable table;
+    BuildCommandTable(table, StrumlineCommandSource(plugin.module()), nullptr, TRUE);
+    EXPECT_NE(table.GetGenres().Find("入力"), nullptr);
+    EXPECT_EQ(table.GetKeyText(ID_RECORD_CHORD), "Alt+R");
+    EXPECT_EQ(table.GetKeyText(4069), "Down");
 }
