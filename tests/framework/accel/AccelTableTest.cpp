@@ -50,10 +50,11 @@ TEST_F(AccelTableTest, AMenuTextChangePrunesTheOldCommandWhileAnIdChangeKeepsThe
     table_.ApplyDefaultKeys(4014, nullptr, module_.handle());
     addMenu(laterModule_.handle());
     // "&Up" lost its key with its text; "&Down" kept its key D under the new
-    // id; "&HELP" matched "&Help" regardless of case.
+    // id; "&HELP" matched "&Help" regardless of case, and its renamed item
+    // replaced the old one.
     EXPECT_EQ(describe(table_.GetGenres()),
               "&Edit: &Undo=57643/0B/90 &Transpose-&Down=512/03/68 &Transpose-Octave &Up=501/00/0\n"
-              "&Help: &About...=57664/00/0\n");
+              "&Help: &About Fixture...=57664/00/0\n");
 }
 
 TEST_F(AccelTableTest, StringCommandsTakeNameAndGenreFromTheStringParts) {

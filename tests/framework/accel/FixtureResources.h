@@ -23,7 +23,7 @@ inline constexpr lyra::MenuItemResource kMenu[] = {
     {1, "&About...", 57664},
 };
 // The same menu after an update: "&Up" is now "Octave &Up", "&Down" got a
-// new id, and the Help menu is spelled in capitals.
+// new id, the Help menu is spelled in capitals and its only item renamed.
 // clang-format off
 inline constexpr lyra::MenuItemResource kMenuLater[] = {
     {0, "&Edit", 0, MF_POPUP},
@@ -33,7 +33,7 @@ inline constexpr lyra::MenuItemResource kMenuLater[] = {
     {2, "Octave &Up", 501},
     {2, "&Down", 512},
     {0, "&HELP", 0, MF_POPUP},
-    {1, "&About...", 57664},
+    {1, "&About Fixture...", 57664},
 };
 
 inline constexpr lyra::StringResource kStrings[] = {

@@ -139,18 +139,20 @@ TEST_F(ShortcutKeyFileTest, SavedKeysComeBackAndFollowTheirMenuTexts) {
     EXPECT_EQ(same.GetKeyText(57664), "F1");
     EXPECT_EQ(same.GetKeyText(57643), "Ctrl+Z");
 
-    // After an update of the menu: "&Up" changed its text and is gone with
-    // its key, "Octave &Up" comes in without one; "&Down" kept its key D
-    // under its new id. No defaults are applied to a file read whole.
+    // After an update of the menu: "&Up" and "&About..." changed their texts
+    // and are gone with their keys, the new texts come in without keys;
+    // "&Down" kept its key D under its new id. No defaults are applied to a
+    // file read whole.
     CAccelTable later;
     EXPECT_TRUE(LoadShortcutKeys(later, laterSource_, kFile, home_.moduleFolder()));
     EXPECT_EQ(describe(later.GetGenres()),
               "&Edit: &Undo=57643/0B/90 &Transpose-&Down=512/03/68 &Transpose-Octave &Up=501/00/0\n"
-              "&Help: &About...=57664/03/112\n"
+              "&Help: &About Fixture...=57664/00/0\n"
               "Select: Focus change=202/03/9 203=203/00/0\n"
               "Others: Up key=204/00/0 Add=200/00/0 201=201/00/0\n");
     EXPECT_EQ(later.GetKeyText(512), "D");
     EXPECT_EQ(later.GetKeyText(501), "");
+    EXPECT_EQ(later.GetKeyText(57664), "");
 }
 
 TEST_F(ShortcutKeyFileTest, AMissingStreamEndsTheLoadAndTheDefaultsAreLaidOverWhatWasRead) {
