@@ -55,7 +55,12 @@ std::string chordName(BYTE root, BYTE type) {
         std::snprintf(b, sizeof b, "?%02X", root);
         name = b;
     }
-    return name + " " + (type < std::size(kTypes) ? kTypes[type] : "?" + std::to_string(type));
+    name += ' ';
+    if (type < std::size(kTypes))
+        name.append(kTypes[type]);
+    else
+        name.append("?").append(std::to_string(type));
+    return name;
 }
 
 std::string metaText(const Event& e) {
