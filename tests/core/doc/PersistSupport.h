@@ -2,6 +2,8 @@
 // Streams on global memory as the host hands them to a document, and an
 // independent reader of the compound file a document writes into one.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -56,7 +58,8 @@ inline ComPtr<IStream> compoundFileWith(const std::vector<std::pair<std::u16stri
 // What python3-olefile sees in the bytes: one line per element ("name type
 // size"), then the hex of the "DOCPARAMS" stream, or "none".
 inline std::string olefileListing(const std::vector<BYTE>& bytes, const std::string& name) {
-    const std::string path = ::testing::TempDir() + name + ".cfb";
+    // Tests run in parallel processes: the file name is the process's own.
+    const std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".cfb";
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
