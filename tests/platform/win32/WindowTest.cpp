@@ -179,3 +179,39 @@ TEST_F(Windows, EnableWindowSendsEnableAndTakesTheFocusAway) {
     SetFocus(c);
     EXPECT_EQ(GetFocus(), c);
 }
+
+TEST_F(Windows, SetWindowPosOrdersShowsAndHides) {
+    HWND top = topLevel("z", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND a = child(top, 1, {0, 0, 10, 10});
+    HWND b = child(top, 2, {0, 0, 10, 10});
+    HWND c = child(top, 3, {0, 0, 10, 10});
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), b);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), a);
+    SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // just below b
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+    SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    EXPECT_FALSE(IsWindowVisible(c));
+    SetWindowPos(c, nullptr, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    EXPECT_TRUE(IsWindowVisible(c));
+    RECT r{};
+    GetWindowRect(c, &r);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.right, 15); // the size was kept
+}
+
+TEST_F(Windows, MovingAChildRepaintsItsParentWhereItWas) {
+    HWND top = topLevel("move", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 200});
+    HWND c = child(top, 1, {10, 10, 30, 30});
+    drainAndForget();
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    MoveWindow(c, 100, 100, 20, 20, TRUE);
+    ASSERT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_LE(update.left, 10);
+    EXPECT_GE(update.right, 30);
+    EXPECT_TRUE(GetUpdateRect(c, &update, FALSE)); // and the child paints itself anew
+    UpdateWindow(top);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(messages(top, {WM_PAINT}).size(), 1u);
+}
