@@ -128,6 +128,17 @@ constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001;
 constexpr DWORD KEYEVENTF_KEYUP = 0x0002;
 void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
 
+// ---- the caret (one for the desktop, owned by one window) -------------------
+// Drawn inverted; hidden while its window paints; blinks on the clock.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height); // bitmap ignored: a solid block
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd); // shows count up to visible, as HideCaret counts down
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT milliseconds);
+
 // ---- mouse and cursor ----------------------------------------------------------------
 BOOL GetCursorPos(LPPOINT point); // screen coordinates
 BOOL SetCursorPos(int x, int y);

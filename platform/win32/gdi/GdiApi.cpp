@@ -12,6 +12,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObject.h"
 #include "platform/win32/gdi/Raster.h"
+#include "platform/win32/input/Caret.h"
 #include "platform/win32/text/FontInstance.h"
 #include "platform/win32/window/Window.h"
 
@@ -290,6 +291,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
         if (!(w = lyra::findWindow(hwnd)))
             return nullptr;
     }
+    lyra::hideCaretForPaint(hwnd);
     lyra::Region update = w->update;
     const bool erase = w->eraseNeeded;
     w->update = lyra::Region();
@@ -311,6 +313,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
     ReleaseDC(hwnd, paint->hdc);
+    lyra::showCaretAfterPaint(hwnd);
     return TRUE;
 }
 

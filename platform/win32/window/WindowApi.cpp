@@ -5,6 +5,7 @@
 
 #include "platform/win32/WinUser.h"
 #include "platform/win32/display/Desktop.h"
+#include "platform/win32/input/Caret.h"
 #include "platform/win32/input/InputState.h"
 #include "platform/win32/message/MessageQueue.h"
 #include "platform/win32/window/NonClient.h"
@@ -118,6 +119,7 @@ void sendNcDestroy(HWND hwnd) {
         input.capture = nullptr;
     if (input.active == hwnd)
         input.active = nullptr;
+    lyra::destroyCaretOf(hwnd);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     if ((w = findWindow(hwnd))) {
         if (w->queue)

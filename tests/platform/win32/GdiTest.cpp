@@ -236,3 +236,33 @@ TEST_F(Gdi, AFocusRectDrawnTwiceDisappears) {
     DrawFocusRect(c.dc, &r);
     EXPECT_EQ(c.pixels(), before);
 }
+
+TEST_F(Gdi, TheCaretInvertsBlinksAndStaysOutOfPaint) {
+    HWND w = topLevel("caret", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    drain();
+    lyra::Desktop::instance().compose();
+    auto pixelAt = [](int x, int y) {
+        lyra::Desktop::instance().compose();
+        return lyra::Desktop::instance().screen().pixel(x, y);
+    };
+    const DWORD background = pixelAt(11, 11);
+    ASSERT_TRUE(CreateCaret(w, nullptr, 2, 12));
+    SetCaretPos(10, 10);
+    EXPECT_EQ(pixelAt(11, 11), background); // hidden until shown
+    ShowCaret(w);
+    EXPECT_EQ(pixelAt(11, 11), background ^ 0xFFFFFFu);
+    lyra::advanceClock(GetCaretBlinkTime());
+    drain(); // the blink timer
+    EXPECT_EQ(pixelAt(11, 11), background);
+    lyra::advanceClock(GetCaretBlinkTime());
+    drain();
+    EXPECT_EQ(pixelAt(11, 11), background ^ 0xFFFFFFu);
+    // Painting under the caret leaves it whole: paint takes it off first.
+    InvalidateRect(w, nullptr, TRUE);
+    drain();
+    EXPECT_EQ(pixelAt(11, 11), background ^ 0xFFFFFFu);
+    HideCaret(w);
+    EXPECT_EQ(pixelAt(11, 11), background);
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_FALSE(DestroyCaret());
+}
