@@ -7,7 +7,7 @@
 
 #include "bend/SlurlineIds.h"
 #include "bend/doc/CStrumlineDoc.h"
-#include "bend/resource/SlurlineStrings.h"
+#include "bend/resources/SlurlineStrings.h"
 #include "core/access/CEditGroup.h"
 #include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"

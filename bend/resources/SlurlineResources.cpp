@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bend/SlurlineIds.h"
-#include "bend/resource/SlurlineStrings.h"
+#include "bend/resources/SlurlineStrings.h"
 
 namespace slurline {
 namespace {

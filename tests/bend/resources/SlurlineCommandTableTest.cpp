@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bend/SlurlineIds.h"
-#include "bend/resource/SlurlineStrings.h"
+#include "bend/resources/SlurlineStrings.h"
 #include "bend/resources/SlurlineResources.h"
 #include "framework/accel/AccelTestSupport.h"
 #include "framework/accel/MenuKeyTexts.h"

@@ -1,4 +1,4 @@
-#include "bend/resource/SlurlineStrings.h"
+#include "bend/resources/SlurlineStrings.h"
 
 #include "bend/SlurlineIds.h"
 
