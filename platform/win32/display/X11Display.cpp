@@ -96,6 +96,10 @@ std::unique_ptr<X11Display> X11Display::open(const char* displayName, int width,
         XCreateWindow(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                       24, InputOutput, info.visual, CWBackPixel | CWEventMask, &attributes);
     XStoreName(d, x->window_, "LYRA desktop");
+    // Closing the X window ends the session: the loop gets WM_QUIT.
+    Atom close = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(d, x->window_, &close, 1);
+    x->closeAtom_ = close;
     x->gc_ = XCreateGC(d, x->window_, 0, nullptr);
     XMapWindow(d, x->window_);
     XFlush(d);
@@ -191,6 +195,10 @@ void X11Display::run() {
                 out.kind = DeviceEvent::Kind::MouseMove;
                 out.point = POINT{e.xmotion.x, e.xmotion.y};
                 send = true;
+                break;
+            case ClientMessage:
+                if (static_cast<unsigned long>(e.xclient.data.l[0]) == closeAtom_)
+                    PostThreadMessage(uiThread_, WM_QUIT, 0, 0);
                 break;
             case Expose:
                 if (e.xexpose.count == 0) {

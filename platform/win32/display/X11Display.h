@@ -1,7 +1,8 @@
 #pragma once
 // The desktop in one X window: changed areas are put as images, X keyboard
 // and mouse events become device input on the user-interface thread, with
-// the virtual keys, scan codes and extended-key bit of a PC keyboard.
+// the virtual keys, scan codes and extended-key bit of a PC keyboard. Closing
+// the X window posts WM_QUIT to that thread.
 
 #include <atomic>
 #include <memory>
@@ -35,6 +36,7 @@ private:
 
     void* display_ = nullptr; // Display*
     unsigned long window_ = 0;
+    unsigned long closeAtom_ = 0;
     void* gc_ = nullptr;
     void* visual_ = nullptr;
     int width_ = 0;

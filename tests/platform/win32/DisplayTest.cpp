@@ -1,7 +1,12 @@
 // Displays: headless PNG screenshots, and the X11 backend under Xvfb showing
 // the same pixels and feeding input.
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -12,6 +17,8 @@
 #include "platform/win32/display/X11Display.h"
 
 using namespace lyra::test;
+
+extern char** environ;
 
 namespace {
 
@@ -121,6 +128,52 @@ TEST_F(Displays, X11ShowsTheSamePixelsAndTurnsXInputIntoMessages) {
     const lyra::Surface& screen = lyra::Desktop::instance().screen();
     EXPECT_TRUE(samePixels(shown, screen, screen.bounds(), 0, 0));
     lyra::Desktop::instance().setDisplay(nullptr);
+}
+
+TEST(Demo, RunsOnX11AndEndsCleanlyWhenItsWindowCloses) {
+    XvfbServer server;
+    if (!server.installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(server.running());
+    const std::string program = std::string(LYRA_BIN_DIR) + "/lyra-windemo";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LYRA_DISPLAY=", 13) != 0)
+            env.emplace_back(*e);
+    env.push_back(std::string("DISPLAY=") + server.name());
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    unsigned long window = 0;
+    for (int i = 0; i < 200 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        window = server.findWindow("LYRA desktop");
+    }
+    ASSERT_NE(window, 0u) << "the demo showed no window";
+    server.sendKey(window, 114, true); // Right
+    server.sendKey(window, 114, false);
+    server.sendButton(window, 500, 300, true);
+    server.sendButton(window, 500, 300, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.requestClose(window);
+    int status = -1;
+    for (int i = 0; i < 400; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        status = -1;
+    }
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "the demo did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0); // a leak or a sanitizer error would fail it
 }
 
 TEST(X11Keys, EvdevKeycodesMapToPcScanCodes) {

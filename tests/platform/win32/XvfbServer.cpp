@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,18 +23,36 @@ XvfbServer::XvfbServer() {
     if (access("/usr/bin/Xvfb", X_OK) != 0)
         return;
     installed_ = true;
-    name_ = ":" + std::to_string(90 + getpid() % 100);
-    char* argv[] = {const_cast<char*>("Xvfb"),        const_cast<char*>(name_.c_str()),
-                    const_cast<char*>("-screen"),     const_cast<char*>("0"),
-                    const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
-                    const_cast<char*>("tcp"),         nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/usr/bin/Xvfb", nullptr, nullptr, argv, environ) != 0)
+    // Xvfb picks a free display number itself and writes it to the pipe, so
+    // tests running side by side never meet each other's servers.
+    int fds[2];
+    if (pipe(fds) != 0)
         return;
+    const std::string fd = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+                    const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1280x800x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/usr/bin/Xvfb", nullptr, nullptr, argv, environ);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return;
+    }
     pid_ = pid;
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        return;
+    name_ = ":" + number;
     for (int i = 0; i < 100 && !connection_; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         connection_ = XOpenDisplay(name_.c_str());
+        if (!connection_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
@@ -68,6 +87,39 @@ void XvfbServer::sendButton(unsigned long window, int px, int py, bool press) {
     e.xbutton.same_screen = True;
     XSendEvent(x(connection_), window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
     XSync(x(connection_), False);
+}
+
+unsigned long XvfbServer::findWindow(const char* name) {
+    ::Display* d = x(connection_);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* title = nullptr;
+            if (XFetchName(d, children[i], &title) && title) {
+                if (std::string(title) == name)
+                    found = children[i];
+                XFree(title);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+void XvfbServer::requestClose(unsigned long window) {
+    ::Display* d = x(connection_);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XSync(d, False);
 }
 
 bool XvfbServer::grab(unsigned long window, int width, int height, Surface& out) {

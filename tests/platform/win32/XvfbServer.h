@@ -21,6 +21,10 @@ public:
     // Events as the server would deliver them to a window.
     void sendKey(unsigned long window, unsigned keycode, bool press);
     void sendButton(unsigned long window, int x, int y, bool press);
+    // A top-level window of that name (null when none), and asking it to close
+    // as a window manager does.
+    unsigned long findWindow(const char* name);
+    void requestClose(unsigned long window);
     // The window's pixels as the server holds them.
     bool grab(unsigned long window, int width, int height, Surface& out);
 
