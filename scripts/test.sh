@@ -8,7 +8,11 @@ bash "$root/scripts/deps.sh"
 build="$root/build/test"
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_SANITIZE=ON -DLYRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
+  tail -n 80 "$build/build.log"
+  echo "build failed; the whole log is $build/build.log" >&2
+  exit 1
+}
 
 # A test that leaks, reads out of bounds or hits undefined behaviour fails.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
