@@ -266,3 +266,26 @@ TEST_F(Gdi, TheCaretInvertsBlinksAndStaysOutOfPaint) {
     EXPECT_TRUE(DestroyCaret());
     EXPECT_FALSE(DestroyCaret());
 }
+
+TEST_F(Gdi, DisabledBitmapsAreEmbossedFromTheirShape) {
+    // White around a black 3 x 3 block: the block is the shape.
+    HBITMAP image = CreateBitmap(5, 5, 1, 32, nullptr);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, image);
+        RECT all{0, 0, 5, 5}, block{1, 1, 4, 4};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FillRect(dc, &block, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    Canvas c(8, 8, GetSysColor(COLOR_3DFACE));
+    DrawState(c.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(image), 0, 1, 1, 0, 0, DST_BITMAP | DSS_DISABLED);
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), GetSysColor(COLOR_3DSHADOW));  // the shape in shadow
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), GetSysColor(COLOR_3DHILIGHT)); // its highlight, one down and right
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), GetSysColor(COLOR_3DFACE));    // the background stays
+    DrawState(c.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(image), 0, 1, 1, 0, 0, DST_BITMAP);
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 0, 0)); // normal: the bitmap as it is
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(255, 255, 255));
+    DeleteObject(image);
+}

@@ -21,7 +21,12 @@ constexpr lyra::BitmapResource kBitmaps[] = {
     {11, 2, 3, kBadArt, kPalette},
     {12, 4, 4, {}, {}, paintGreen},
 };
-const lyra::ResourceSet kEnglishSet{.strings = kEnglish, .bitmaps = kBitmaps};
+constexpr const char* kIconArt[] = {" x ", "xxx", " x "};
+constexpr lyra::PaletteEntry kIconPalette[] = {{' ', 0}, {'x', 0x00FF00}};
+constexpr lyra::IconResource kIcons[] = {{20, 3, 3, kIconArt, kIconPalette}};
+constexpr UINT kButtons[] = {1521, 0, 1522};
+constexpr lyra::ToolbarResource kToolbars[] = {{30, 16, 15, kButtons}};
+const lyra::ResourceSet kEnglishSet{.strings = kEnglish, .toolbars = kToolbars, .bitmaps = kBitmaps, .icons = kIcons};
 const lyra::ResourceSet kJapaneseSet{.strings = kJapanese};
 
 class Resources : public WindowTest {
@@ -94,4 +99,26 @@ TEST_F(Resources, DialogUnitsFollowTheFont) {
     EXPECT_EQ(MulDiv(7, 3, 2), 11); // 10.5 rounds away from zero
     EXPECT_EQ(MulDiv(-7, 3, 2), -11);
     EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+TEST_F(Resources, IconsDrawOnlyTheirOpaquePixelsAndToolbarsAreFound) {
+    HICON icon = LoadIcon(module, MAKEINTRESOURCE(20));
+    ASSERT_TRUE(icon);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(3, 3, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 3, 3};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ASSERT_TRUE(DrawIcon(dc, 0, 0, icon));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)); // transparent corner
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(21)), nullptr);
+    const lyra::ToolbarResource* bar = lyra::findToolbar(module, 30);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->commands.size(), 3u);
+    EXPECT_EQ(lyra::findToolbar(module, 31), nullptr);
 }
