@@ -80,8 +80,11 @@ RECT Desktop::compose() {
 
 void Desktop::setDisplay(std::unique_ptr<Display> display) {
     display_ = std::move(display);
+    displayThread_ = display_ ? GetCurrentThreadId() : 0;
     dirty_ = screen_.bounds();
 }
+
+bool Desktop::presentsOnThisThread() const { return display_ && displayThread_ == GetCurrentThreadId(); }
 
 void Desktop::present() {
     const RECT changed = compose();

@@ -28,9 +28,11 @@ public:
     RECT compose();
     const Surface& screen() const { return screen_; }
 
-    // The backend showing the screen; headless (none) by default.
+    // The backend showing the screen; headless (none) by default. The thread
+    // that sets it is the one that presents.
     void setDisplay(std::unique_ptr<Display> display);
     Display* display() const { return display_.get(); }
+    bool presentsOnThisThread() const;
     // Composes and shows what changed on the display.
     void present();
 
@@ -43,6 +45,7 @@ private:
     Surface screen_;
     RECT dirty_{};
     std::unique_ptr<Display> display_;
+    DWORD displayThread_ = 0;
 };
 
 // Sends the WM_PAINT messages the calling thread's windows wait for, without

@@ -132,8 +132,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minFilter, UINT maxFilter, UINT remo
 
 BOOL WaitMessage() {
     MessageQueue& q = MessageQueue::current();
-    // What was drawn is shown before the thread sleeps.
-    if (lyra::Desktop::instance().display())
+    // What was drawn is shown before the thread sleeps; only the desktop's
+    // own thread composes (other threads' loops just wait).
+    if (lyra::Desktop::instance().presentsOnThisThread())
         lyra::Desktop::instance().present();
     q.wait();
     return TRUE;
