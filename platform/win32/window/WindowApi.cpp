@@ -255,8 +255,13 @@ BOOL DestroyWindow(HWND hwnd) {
             if (Window* o = findWindow(t); o && o->owner == hwnd)
                 DestroyWindow(t);
     }
-    if (!(w = findWindow(hwnd)))
+    if (!(w = findWindow(hwnd)) || w->destroying)
         return TRUE;
+    // From here on the window takes no focus, paints nothing and a nested
+    // DestroyWindow of it returns at once.
+    w->destroying = true;
+    const bool child = w->isChild();
+    const HWND parent = w->parent;
     if (w->visible()) {
         w->style &= ~WS_VISIBLE;
         exposeArea(*w, w->rect);
@@ -264,10 +269,8 @@ BOOL DestroyWindow(HWND hwnd) {
     auto& input = lyra::inputState();
     if (isSelfOrChild(hwnd, input.capture))
         ReleaseCapture();
-    if (isSelfOrChild(hwnd, input.focus)) {
-        const HWND next = w->isChild() ? w->parent : nullptr;
-        SetFocus(next && !w->destroying ? next : nullptr);
-    }
+    if (isSelfOrChild(hwnd, input.focus))
+        SetFocus(child ? parent : nullptr);
     if (input.active == hwnd)
         lyra::activateNext(hwnd);
     sendDestroy(hwnd);

@@ -215,3 +215,31 @@ TEST_F(Windows, MovingAChildRepaintsItsParentWhereItWas) {
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
     EXPECT_EQ(messages(top, {WM_PAINT}).size(), 1u);
 }
+
+namespace {
+
+HWND g_selfDestroying = nullptr;
+
+// Destroys itself again when it loses the focus or the capture.
+LRESULT destroyAgainProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+    if ((m == WM_KILLFOCUS || m == WM_CAPTURECHANGED) && hwnd == g_selfDestroying)
+        DestroyWindow(hwnd);
+    return recordingProc(hwnd, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(Windows, DestroyingAgainFromItsOwnMessagesIsHarmless) {
+    HWND top = topLevel();
+    HWND c = child(top, 1, {0, 0, 10, 10});
+    SetWindowLongPtr(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&destroyAgainProc));
+    g_selfDestroying = c;
+    SetFocus(c);
+    SetCapture(c);
+    received().clear();
+    EXPECT_TRUE(DestroyWindow(c));
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(messages(c, {WM_DESTROY, WM_NCDESTROY}), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(GetFocus(), top); // a destroyed child leaves the focus to its parent
+    g_selfDestroying = nullptr;
+}
