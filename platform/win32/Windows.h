@@ -5,6 +5,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinSound.h"
 #include "platform/win32/WinSystem.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/resource/Resources.h"
