@@ -6,6 +6,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/registry/Registry.h"
+#include "support/ScratchDir.h"
 
 namespace strumline {
 namespace {
@@ -13,17 +14,13 @@ namespace {
 class ApplicationProfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = std::filesystem::path(::testing::TempDir()) / "chord-profile.reg";
-        std::filesystem::remove(file_);
-        lyra::setRegistryFilePath(file_.string());
+        ASSERT_FALSE(scratch_.path().empty());
+        lyra::setRegistryFilePath((scratch_ / "chord-profile.reg").string());
         app_.SetRegistryKey("MERIDIAN\\LYRA");
     }
-    void TearDown() override {
-        lyra::setRegistryFilePath("");
-        std::filesystem::remove(file_);
-    }
+    void TearDown() override { lyra::setRegistryFilePath(""); }
 
-    std::filesystem::path file_;
+    lyra::test::ScratchDir scratch_{"chord-profile"};
     CWinApp app_{"Strumline"};
 };
 
