@@ -294,8 +294,8 @@ private:
                         target.named = true;
                         continue;
                     }
-                    EventSpec spec = EventSpec::meta(time, type, std::vector<BYTE>(d, d + length));
-                    target.builder->add(time, spec.toEvent());
+                    EventSpec eventSpec = EventSpec::meta(time, type, std::vector<BYTE>(d, d + length));
+                    target.builder->add(time, eventSpec.toEvent());
                 } else if (status == 0xF0 || status == 0xF7) {
                     DWORD length;
                     const BYTE* d;

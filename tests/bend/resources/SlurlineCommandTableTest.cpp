@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "bend/SlurlineIds.h"
-#include "bend/resources/SlurlineStrings.h"
 #include "bend/resources/SlurlineResources.h"
+#include "bend/resources/SlurlineStrings.h"
 #include "framework/accel/AccelTestSupport.h"
 #include "framework/accel/MenuKeyTexts.h"
 #include "framework/accel/PluginLibrarySupport.h"
