@@ -8,13 +8,6 @@
 namespace slurline {
 namespace {
 
-constexpr UINT ID_EDIT_UNDO = 57643;
-constexpr UINT ID_EDIT_REDO = 57644;
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_HELP_MANUAL = 57666;
-constexpr UINT ID_HELP_INDEX = 57667;
-constexpr UINT ID_SHORTCUT_KEY = 32782;
-
 // ---- menu 4015 ---------------------------------------------------------------------
 constexpr lyra::MenuItemResource kMenuEnglish[] = {
     {0, "&Edit", 0, MF_POPUP},

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "framework/FrameworkIds.h"
 #include "framework/accel/ShortcutKeyFile.h"
 #include "platform/win32/resource/Resources.h"
 
@@ -13,7 +14,6 @@ namespace slurline {
 
 inline constexpr const char* kShortcutKeyFile = "Slurline.stg";
 
-constexpr UINT IDS_VERSION = 1001;
 constexpr UINT ID_PB_FOCUS_CHANGE = 32784;
 
 // The whole set for one language; it lives as long as the process.

@@ -3,17 +3,10 @@
 #include <vector>
 
 #include "chord/resources/ChordWindowStrings.h"
+#include "core/module/PluginRegistration.h"
 
 namespace strumline {
 namespace {
-
-constexpr UINT IDS_TITLE = 1;
-constexpr UINT ID_EDIT_UNDO = 57643;
-constexpr UINT ID_EDIT_REDO = 57644;
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_HELP_MANUAL = 57666;
-constexpr UINT ID_HELP_INDEX = 57667;
-constexpr UINT ID_SHORTCUT_KEY = 32782;
 
 // ---- menu 4015 ---------------------------------------------------------------------
 // The menu resource keeps the static hint "\tAlt+R"; the page replaces every
@@ -139,7 +132,7 @@ constexpr lyra::AcceleratorResource kAccelerators[] = {{IDR_ACCEL_DEFAULT_KEYS, 
 // ---- strings ----------------------------------------------------------------------
 // A command's string is "prompt\nname\ngenre".
 constexpr lyra::StringResource kStrings[] = {
-    {IDS_TITLE, "Strumline"},
+    {IDS_PLUGIN_TITLE, "Strumline"},
     {IDS_VERSION, "Strumline V1.0.1J"},
     {ID_OPEN_USER_CHORDS, "カスタムコードファイルを開きます"},
     {ID_SAVE_USER_CHORDS, "カスタムコードファイルに保存します"},

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "framework/FrameworkIds.h"
 #include "framework/accel/ShortcutKeyFile.h"
 #include "platform/win32/resource/Resources.h"
 
@@ -13,7 +14,6 @@ namespace strumline {
 
 inline constexpr const char* kShortcutKeyFile = "Strumline.stg";
 
-constexpr UINT IDS_VERSION = 1001;
 constexpr UINT ID_OPEN_USER_CHORDS = 32771;
 constexpr UINT ID_SAVE_USER_CHORDS = 32772;
 constexpr UINT ID_RECORD_CHORD = 32773;

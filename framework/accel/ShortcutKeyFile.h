@@ -14,11 +14,8 @@
 
 #include <span>
 
+#include "framework/FrameworkIds.h"
 #include "framework/accel/CAccelTable.h"
-
-// Resource ids shared by both plug-ins.
-constexpr UINT IDR_ACCEL_MENU = 4015;         // the page's menu
-constexpr UINT IDR_ACCEL_DEFAULT_KEYS = 4014; // the default accelerator table
 
 // The folder below the local application-data folder that holds both
 // plug-ins' settings files.
