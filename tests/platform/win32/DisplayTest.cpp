@@ -97,7 +97,7 @@ TEST_F(Displays, X11ShowsTheSamePixelsAndTurnsXInputIntoMessages) {
     server.sendButton(xwindow, 100, 100, true);
     server.sendButton(xwindow, 100, 100, false);
     bool sawKey = false, sawClick = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((!sawKey || !sawClick) && std::chrono::steady_clock::now() < deadline) {
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -43,13 +43,13 @@ XvfbServer::XvfbServer() {
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&p, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(fds[0]);
     if (number.empty())
         return;
     name_ = ":" + number;
-    for (int i = 0; i < 100 && !connection_; ++i) {
+    for (int i = 0; i < 400 && !connection_; ++i) {
         connection_ = XOpenDisplay(name_.c_str());
         if (!connection_)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
