@@ -25,7 +25,6 @@ constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 constexpr UINT GMEM_INVALID_HANDLE = 0x8000;
-constexpr LONG ERROR_NOT_LOCKED = 158;
 
 // Null with ERROR_NOT_ENOUGH_MEMORY when the block cannot be had (sizes of
 // 2 GiB and more are refused outright, as on a 32-bit system); unknown flag
