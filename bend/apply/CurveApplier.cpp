@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "bend/SlurlineIds.h"
@@ -30,6 +31,14 @@ constexpr DWORD kPlaying = 0x1;
 constexpr const char* kAuditionStep = " ";
 
 bool isPitchBend(const CPos1& r) { return r.m_kind == SEQEV_PITCHBEND; }
+
+// A sum of tick times computed wide and brought back into the 32-bit range:
+// a curve may reach the end of that range, and placing it on a note must not
+// overflow.
+LONG addTicks(long long a, long long b) {
+    return static_cast<LONG>(
+        std::clamp<long long>(a + b, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
 
 // The RPN 0 rule: 101 and 100 of value 0 select pitch-bend sensitivity, any
 // other value deselects; a data entry while selected, or a host RPN event for
@@ -294,8 +303,8 @@ void CurveApplier::deleteRangeSettings(const std::vector<BlockEvent>& events, LO
 
 void CurveApplier::setRangeAfter(LONG time, BYTE range) {
     CEditGroup step(&doc_, kAuditionStep);
-    if (addEvent(SEQEV_CONTROL, time, kRpnMsb, 0) && addEvent(SEQEV_CONTROL, time + kRangeStep, kRpnLsb, 0))
-        addEvent(SEQEV_CONTROL, time + 2 * kRangeStep, kDataEntry, range);
+    if (addEvent(SEQEV_CONTROL, time, kRpnMsb, 0) && addEvent(SEQEV_CONTROL, addTicks(time, kRangeStep), kRpnLsb, 0))
+        addEvent(SEQEV_CONTROL, addTicks(time, 2 * kRangeStep), kDataEntry, range);
 }
 
 int CurveApplier::InsertCurve(BOOL monitor) {
@@ -312,9 +321,9 @@ int CurveApplier::InsertCurve(BOOL monitor) {
         ReadBlockEvents(doc_, key_.track, key_.block, &events);
     }
     const LONG noteStart = model_.NoteStart();
-    const LONG base = noteStart + model_.Offset();
+    const LONG base = addTicks(noteStart, model_.Offset());
     const LONG start = std::max<LONG>(0, base);
-    const LONG end = std::max<LONG>(0, base + curve_.GetTail()->m_workingTime);
+    const LONG end = std::max<LONG>(0, addTicks(base, curve_.GetTail()->m_workingTime));
     // 3-4: the span to play and the ranges.
     const LONG monitorFrom = std::min(start, noteStart);
     const LONG monitorTo = std::max(end, model_.NoteEnd());
@@ -494,8 +503,9 @@ int CurveApplier::ConnectNotes(BOOL monitor) {
     }
     const LONG noteStart = model_.NoteStart();
     const LONG noteEnd = model_.NoteEnd();
-    const LONG start = std::max<LONG>(0, noteStart + model_.Offset());
-    const LONG end = std::max<LONG>(0, noteStart + model_.Offset() + curve_.GetTail()->m_workingTime);
+    const LONG base = addTicks(noteStart, model_.Offset());
+    const LONG start = std::max<LONG>(0, base);
+    const LONG end = std::max<LONG>(0, addTicks(base, curve_.GetTail()->m_workingTime));
     // 2: the ranges.
     const Flags flags = rangeFlags(events);
 
@@ -589,7 +599,7 @@ int CurveApplier::ConnectNotes(BOOL monitor) {
         while (curve_.GetNext(&p, &r)) {
             if (r == curve_.GetTail())
                 break;
-            const LONG t = std::max<LONG>(0, start + r->m_workingTime);
+            const LONG t = std::max<LONG>(0, addTicks(start, r->m_workingTime));
             if (isPitchBend(*r)) {
                 int v = r->GetBendValue();
                 if (target != existing) {
@@ -696,8 +706,8 @@ void CurveApplier::endPreview() {
 }
 
 void CurveApplier::startMonitor(LONG start, LONG end) {
-    monitorStart_ = blockStart_ + start;
-    monitorEnd_ = blockStart_ + end;
+    monitorStart_ = addTicks(blockStart_, start);
+    monitorEnd_ = addTicks(blockStart_, end);
     LONG position = 0;
     if (doc_.GetSongPosition(&position) && position != monitorStart_)
         doc_.SetSongPosition(monitorStart_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -217,6 +218,30 @@ TEST_F(CurveApplierTest, ACurveWithItsOwnRangeRestoresTheTracksRangeAfterIt) {
                    cc(2520, 101, 0),
                    cc(2530, 100, 0),
                    cc(2540, 6, 2)});
+}
+
+// A curve whose last event lies at the end of the tick range: placed on the
+// note, its span runs past what a 32-bit time holds and ends there.
+TEST_F(CurveApplierTest, ACurveReachingTheEndOfTheTickRangeIsPlacedWithinIt) {
+    Bytes far = {0x00, 0xE0, 0x00, 0x60}; // 12288 at 0
+    for (int i = 0; i < 7; ++i)           // seven longest deltas, on empty meta events
+        far.insert(far.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
+    far.insert(far.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xE0, 0x00, 0x40}); // 8192 at 8 × (2^28 - 1)
+    loadCurve(far);
+    ASSERT_EQ(curve.GetTail()->m_workingTime, 0x7FFFFFFF);
+    for (BOOL connect : {FALSE, TRUE}) {
+        SCOPED_TRACE(connect ? "connect" : "insert");
+        if (connect) {
+            host.addEvent(track, block, EventSpec::note(2400, 62, 90, 480));
+            applier->SetConnectMode(TRUE);
+        }
+        const Events original = song();
+        EXPECT_EQ(connect ? applier->ConnectNotes(FALSE) : applier->InsertCurve(FALSE), 0);
+        const Events written = song();
+        EXPECT_NE(std::find(written.begin(), written.end(), bend(1920, connect ? 8192 : 12288)), written.end());
+        ASSERT_EQ(host.undo(), S_OK);
+        EXPECT_EQ(song(), original);
+    }
 }
 
 TEST_F(CurveApplierTest, InsertReportsWhatIsMissing) {
