@@ -13,6 +13,10 @@ constexpr UINT kVkEnd = 0x23;   // VK_END
 constexpr UINT kVkHome = 0x24;  // VK_HOME
 constexpr LONG kKeyStep = 10;
 
+// A marker time moved by a key step, kept within the 32-bit tick range (a
+// curve may reach its end).
+LONG stepped(LONG time, LONG step) { return static_cast<LONG>(std::min<long long>(0x7FFFFFFF, 1LL * time + step)); }
+
 } // namespace
 
 CurveArea::CurveArea(CurveModel& model, LONG width, LONG height)
@@ -86,16 +90,16 @@ CurveArea::Key CurveArea::KeyDown(UINT virtualKey, bool control, bool shift) {
         return Key::Ignored;
     switch (virtualKey) {
     case kVkPrior:
-        model_.MoveEndMarker(model_.ShownEndMarker() + kKeyStep);
+        model_.MoveEndMarker(stepped(model_.ShownEndMarker(), kKeyStep));
         break;
     case kVkNext:
-        model_.MoveEndMarker(model_.ShownEndMarker() - kKeyStep);
+        model_.MoveEndMarker(stepped(model_.ShownEndMarker(), -kKeyStep));
         break;
     case kVkHome:
-        model_.MoveStartMarker(model_.StartMarker() + kKeyStep);
+        model_.MoveStartMarker(stepped(model_.StartMarker(), kKeyStep));
         break;
     case kVkEnd:
-        model_.MoveStartMarker(model_.StartMarker() - kKeyStep);
+        model_.MoveStartMarker(stepped(model_.StartMarker(), -kKeyStep));
         break;
     default:
         return Key::Default;

@@ -120,6 +120,16 @@ TEST(CurveAreaTest, PageAndHomeKeysMoveTheMarkersByTenTicks) {
     EXPECT_EQ(a.model.EndMarker(), 2890);
     EXPECT_EQ(a.model.Rate(), 100);
     EXPECT_EQ(a.curve.GetHead()->m_committedTime, 2040);
+
+    // Markers at the end of the tick range (a curve reaching it) stay there.
+    for (UINT key : {kPageUp, kHome}) {
+        Area far;
+        far.model.MoveEndMarker(0x7FFFFFFF);
+        far.model.MoveStartMarker(0x7FFFFFFF);
+        EXPECT_EQ(far.area.KeyDown(key, false, false), CurveArea::Key::MovedMarker) << key;
+        EXPECT_EQ(far.model.StartMarker(), 0x7FFFFFFF) << key;
+        EXPECT_EQ(far.model.EndMarker(), 0x7FFFFFFF) << key;
+    }
 }
 
 } // namespace
