@@ -324,25 +324,32 @@ void ChordViewModel::WorkOffQueue() {
     }
 }
 
+bool ChordViewModel::IsChordNameAt(const SEQKEY& at) {
+    CReadLock lock(&doc_);
+    SEQEVENT record;
+    if (!lock.IsLocked() || !doc_.ReadEvent(at.track, at.block, at.event, &record, 0)) {
+        return false;
+    }
+    const bool chordName = IsChordNameEvent(record);
+    lyra::discardEvent(record);
+    return chordName;
+}
+
 void ChordViewModel::WorkOffEvent(const SEQNOTIFY& notify) {
     if (notify.flags & SEQNF_ADDED) {
-        SEQEVENT record;
-        const SEQKEY& at = notify.newAddress;
-        bool chordName = false;
-        {
-            CReadLock lock(&doc_);
-            if (lock.IsLocked() && doc_.ReadEvent(at.track, at.block, at.event, &record, 0)) {
-                chordName = IsChordNameEvent(record);
-                lyra::discardEvent(record);
-            }
-        }
-        if (chordName) {
+        if (IsChordNameAt(notify.newAddress)) {
             BuildChordList();
         }
         return;
     }
     const POSITION entry = FindEntry(notify.address);
     if (!entry) {
+        // An event that was never listed may now be a chord name of the
+        // list: one moved in from another block, or one whose addition was
+        // worked off after it had already got a new handle.
+        if ((notify.flags & (SEQNF_MOVED | SEQNF_REKEYED)) && IsChordNameAt(notify.newAddress)) {
+            BuildChordList();
+        }
         return;
     }
     if (notify.flags & SEQNF_REMOVED) {

@@ -84,6 +84,8 @@ private:
     void QueueObjectNotify(const SEQNOTIFY& notify);
     bool FoldBlockRemoval(const SEQNOTIFY& notify);
     void WorkOffEvent(const SEQNOTIFY& notify);
+    // Whether the event at an address reads as a chord-name event.
+    bool IsChordNameAt(const SEQKEY& at);
     POSITION FindEntry(const SEQKEY& address) const;
 
     COMPSDoc& doc_;

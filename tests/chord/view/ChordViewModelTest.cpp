@@ -127,6 +127,37 @@ TEST_F(ChordNotifications, AMovedChordNameIsFollowedAtItsNewTime) {
     ExpectBalanced();
 }
 
+TEST_F(ChordNotifications, AChordNameAddedAndMovedBeforeTheQueueIsWorkedOffJoinsTheList) {
+    AddChordName(0, 0x31, 0);
+    model.Start();
+    model.WorkOffQueue();
+    // Both changes wait in the queue: when the addition is worked off, the
+    // event no longer lives at the address it was added at.
+    SEQKEY key{host.conductorTrack(), host.conductorBlock(), AddChordName(960, 0x36, 8)};
+    ASSERT_EQ(host.moveEvent(key, host.conductorTrack(), host.conductorBlock(), 1440), S_OK);
+    model.WorkOffQueue();
+    EXPECT_EQ(model.ChordList().GetCount(), 2);
+    // Another block's event moved into the first block: it was never listed.
+    const DWORD otherTrack = host.addTrack({});
+    lyra::host::BlockProps span;
+    span.end = 1920;
+    const DWORD otherBlock = host.addBlock(otherTrack, span);
+    SEQKEY elsewhere{otherTrack, otherBlock,
+                     host.addEvent(otherTrack, otherBlock,
+                                   lyra::host::EventSpec::meta(0, 0x7F, {0x43, 0x7B, 0x01, 0x35, 19, 0x7F, 0x7F}))};
+    model.WorkOffQueue();
+    ASSERT_EQ(host.moveEvent(elsewhere, host.conductorTrack(), host.conductorBlock(), 2400), S_OK);
+    model.WorkOffQueue();
+
+    EXPECT_EQ(model.ChordList().GetCount(), 3);
+    const std::pair<LONG, Chord> steps[] = {{1000, {0, 0}}, {1440, {9, 8}}, {2400, {7, 19}}};
+    for (const auto& [position, chord] : steps) {
+        model.FollowSong(position);
+        EXPECT_EQ(Current(), chord) << "at " << position;
+    }
+    ExpectBalanced();
+}
+
 TEST_F(ChordNotifications, TrackAndBlockChangesGoToTheFramesLists) {
     model.Start();
     const DWORD other = host.addTrack({});
