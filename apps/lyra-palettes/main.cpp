@@ -25,7 +25,8 @@ int failed(const std::string& message) {
     return 1;
 }
 
-// Plays the whole song on the manual clock into the synthesizer.
+// Plays the whole song from its start (the session left the song position
+// elsewhere) on the manual clock into the synthesizer.
 bool renderWav(lyra::host::SeqHost& host, const std::string& path, std::string* error) {
     using lyra::host::SynthOutput;
     std::shared_ptr<SynthOutput> synth =
@@ -33,6 +34,10 @@ bool renderWav(lyra::host::SeqHost& host, const std::string& path, std::string* 
     if (!synth)
         return false;
     host.playerObject().addOutput(synth);
+    if (host.setSongPosition(0) != S_OK) {
+        *error = "the host refused to move to the song's start";
+        return false;
+    }
     const INT64 endMs = host.song().tempoMap().ticksToMilliseconds(host.song().endTick()) + 1500;
     host.transport().setState(1);
     host.transport().advance(endMs);

@@ -377,6 +377,52 @@ TEST_F(PalettesSession, TheProgramSavesWhatTheSessionMakesAndSaysWhatItDid) {
         EXPECT_NE(output.find(line), std::string::npos) << line << " missing in\n" << output;
 }
 
+// Little-endian fields of a WAV file, 0 past its end.
+DWORD le(const std::vector<BYTE>& b, std::size_t at, int bytes) {
+    DWORD v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | (at + i < b.size() ? b[at + i] : 0);
+    return v;
+}
+
+TEST_F(PalettesSession, TheProgramRendersTheWholeSessionToSound) {
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+        GTEST_SKIP() << "no sound font";
+    const std::string wav = (scratch / "out.wav").string();
+    std::string output;
+    ASSERT_EQ(runProgram("'" + kDemo + "' '" + out + "' --wav '" + wav + "'", &output), 0) << output;
+    const std::vector<BYTE> b = fileBytes(wav);
+    ASSERT_GE(b.size(), 44u);
+    ASSERT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    ASSERT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
+    // Walk the chunks to the format and the samples.
+    DWORD rate = 0, blockAlign = 0;
+    std::size_t data = 0, dataLength = 0;
+    for (std::size_t at = 12; at + 8 <= b.size(); at += 8 + le(b, at + 4, 4) + (le(b, at + 4, 4) & 1)) {
+        const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
+                             b.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+        if (id == "fmt ") {
+            rate = le(b, at + 12, 4);
+            blockAlign = le(b, at + 20, 2);
+        } else if (id == "data") {
+            data = at + 8;
+            dataLength = std::min<std::size_t>(le(b, at + 4, 4), b.size() - data);
+        }
+    }
+    ASSERT_GT(rate, 0u);
+    ASSERT_GT(blockAlign, 0u);
+    // The chords at the end sound: the song runs to the last chord's end
+    // (tick 15840 + 432 at 120 a minute: 16.95 s).
+    const double seconds = static_cast<double>(dataLength) / blockAlign / rate;
+    EXPECT_GT(seconds, 16.95);
+    const std::size_t lastChord = data + static_cast<std::size_t>(16.6 * rate) * blockAlign;
+    ASSERT_LT(lastChord + rate / 10 * blockAlign, data + dataLength);
+    EXPECT_TRUE(std::any_of(b.begin() + static_cast<std::ptrdiff_t>(lastChord),
+                            b.begin() + static_cast<std::ptrdiff_t>(lastChord + rate / 10 * blockAlign),
+                            [](BYTE s) { return s != 0; }))
+        << "silence where E 7 sounds";
+}
+
 TEST_F(PalettesSession, TheProgramFailsWithAMessage) {
     std::string output;
     EXPECT_EQ(runProgram("'" + (scratch / "missing.mid").string() + "' '" + out + "'", &output), 1);
