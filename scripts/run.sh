@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release configuration, registers both plug-ins into the user's
-# registry, shows what was registered, and plays the bundled demo song
-# through the host's player (rendered to build/release/demo.wav).
+# registry, shows what was registered, and uses both palettes on the bundled
+# demo song in the stand-in host, saving and rendering the result.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -21,7 +21,9 @@ echo "Registered plug-ins (registry file: $("$bin/lyra-reg" --file)):"
 "$bin/lyra-reg" 'HKEY_LOCAL_MACHINE\Software\Meridian\LYRA\Plugins'
 "$bin/lyra-reg" 'HKEY_CLASSES_ROOT\CLSID'
 
+# Both palettes at work on the demo song: chords entered with the chord
+# palette, a bend curve and a glide placed with the pitch-bend palette, each
+# one undo step of the host; the song is saved and rendered to audio.
 echo
-"$bin/lyra" dump "$root/songs/demo.mid"
-"$bin/lyra" play "$root/songs/demo.mid" --wav "$build/demo.wav"
-echo "Rendered the demo song to $build/demo.wav"
+"$bin/lyra-palettes" "$root/songs/demo.mid" "$build/demo-with-palettes.mid" --wav "$build/demo-with-palettes.wav"
+echo "The song with both palettes' work: $build/demo-with-palettes.mid, heard in $build/demo-with-palettes.wav"
