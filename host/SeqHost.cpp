@@ -124,10 +124,10 @@ std::unique_ptr<Song> SeqHost::makeNewSong(DWORD tpq) const {
     auto song = std::make_unique<Song>(tpq, song_ ? song_->nextHandle() : 1);
     auto track = std::make_unique<Track>(song->newHandle(), TrackProps{SEQKIND_MIDI, u"Conductor", kNoChannel, 0});
     auto block = song->makeBlock(song->newHandle(), BlockProps{SEQKIND_MIDI, 0, 0, {}});
-    for (const EventSpec& eventSpec :
-         {EventSpec::tempo(0, TempoMap::kDefaultTempo), EventSpec::timeSignature(0, 4, 2)}) {
+    for (const EventDesc& eventDesc :
+         {EventDesc::tempo(0, TempoMap::kDefaultTempo), EventDesc::timeSignature(0, 4, 2)}) {
         EventMap scratch(song->pool().get());
-        block->events.insert(song->makeEventNode({0, song->newHandle()}, eventSpec.toEvent()));
+        block->events.insert(song->makeEventNode({0, song->newHandle()}, eventDesc.toEvent()));
     }
     track->blocks.push_back(std::move(block));
     song->insertTrack(0, std::move(track));
@@ -454,16 +454,16 @@ DWORD SeqHost::addBlock(DWORD track, const BlockProps& props) {
     return handle;
 }
 
-DWORD SeqHost::addEvent(DWORD track, DWORD block, const EventSpec& eventSpec) {
+DWORD SeqHost::addEvent(DWORD track, DWORD block, const EventDesc& eventDesc) {
     Lock lock(mutex_);
     DWORD handle = 0;
     asUser([&] {
-        if (eventSpec.data.size() > 0xFFFFFFu)
+        if (eventDesc.data.size() > 0xFFFFFFu)
             return E_INVALIDARG;
-        Event e = eventSpec.toEvent();
-        if (eventSpec.withObject)
+        Event e = eventDesc.toEvent();
+        if (eventDesc.withObject)
             e.object = EventTag::make(references_);
-        return doInsertEvent(track, block, eventSpec.time, std::move(e), &handle);
+        return doInsertEvent(track, block, eventDesc.time, std::move(e), &handle);
     });
     return handle;
 }
@@ -522,15 +522,15 @@ HRESULT SeqHost::setBlock(DWORD track, DWORD block, const BlockProps& props) {
     });
 }
 
-HRESULT SeqHost::modifyEvent(SEQKEY& key, const EventSpec& eventSpec) {
+HRESULT SeqHost::modifyEvent(SEQKEY& key, const EventDesc& eventDesc) {
     Lock lock(mutex_);
     return asUser([&] {
         const EventMap::value_type* ev = song_->event(key);
         if (!ev)
             return E_INVALIDARG;
-        Event e = eventSpec.toEvent();
+        Event e = eventDesc.toEvent();
         e.object = ev->second.object;
-        return doModifyEvent(key, std::move(e), eventSpec.time);
+        return doModifyEvent(key, std::move(e), eventDesc.time);
     });
 }
 

@@ -26,7 +26,7 @@
 #include "core/host/SeqInterfaces.h"
 #include "host/HostComObject.h"
 #include "host/HostFaults.h"
-#include "host/song/EventSpec.h"
+#include "host/song/EventDesc.h"
 #include "host/song/Song.h"
 #include "host/song/SongChange.h"
 
@@ -87,14 +87,14 @@ public:
     // Each answers the new handle, or 0 when refused.
     DWORD addTrack(const TrackProps& props, std::size_t position = Song::npos);
     DWORD addBlock(DWORD track, const BlockProps& props);
-    DWORD addEvent(DWORD track, DWORD block, const EventSpec& event);
+    DWORD addEvent(DWORD track, DWORD block, const EventDesc& event);
     HRESULT removeTrack(DWORD track);
     HRESULT removeBlock(DWORD track, DWORD block);
     HRESULT removeEvent(const SEQKEY& key);
     HRESULT setTrack(DWORD track, const TrackProps& props);
     HRESULT setBlock(DWORD track, DWORD block, const BlockProps& props);
     // Writes the event's fields; a new time gives it a new handle in key.
-    HRESULT modifyEvent(SEQKEY& key, const EventSpec& event);
+    HRESULT modifyEvent(SEQKEY& key, const EventDesc& event);
     // To another place in the track list; answers the track's new handle.
     DWORD moveTrack(DWORD track, std::size_t position);
     HRESULT moveBlock(DWORD track, DWORD block, DWORD toTrack);

@@ -6,7 +6,7 @@ namespace lyra::app {
 
 namespace {
 
-using host::EventSpec;
+using host::EventDesc;
 
 struct Chord {
     BYTE rootByte; // the chord-name event's spelling of the root
@@ -42,33 +42,33 @@ void buildDemoSong(host::SeqHost& host) {
     constexpr INT64 q = 480, bar = 4 * q, bars = 8;
     host.setTitle(u"Demo");
     const DWORD ct = host.conductorTrack(), cb = host.conductorBlock();
-    host.addEvent(ct, cb, EventSpec::meta(0, 0x06, {'V', 'e', 'r', 's', 'e'}));
+    host.addEvent(ct, cb, EventDesc::meta(0, 0x06, {'V', 'e', 'r', 's', 'e'}));
     const DWORD guitar = host.addTrack({SEQKIND_MIDI, u"Guitar", 0, 0});
     const DWORD bass = host.addTrack({SEQKIND_MIDI, u"Bass", 1, 0});
     const DWORD melody = host.addTrack({SEQKIND_MIDI, u"Melody", 2, 0});
     const DWORD gb = host.addBlock(guitar, {SEQKIND_MIDI, 0, bars * bar, u""});
     const DWORD bb = host.addBlock(bass, {SEQKIND_MIDI, 0, bars * bar, u""});
     const DWORD mb = host.addBlock(melody, {SEQKIND_MIDI, 0, bars * bar, u"Tune"});
-    host.addEvent(guitar, gb, EventSpec::program(0, 25)); // steel guitar
-    host.addEvent(bass, bb, EventSpec::program(0, 33));   // finger bass
-    host.addEvent(melody, mb, EventSpec::program(0, 73)); // flute
+    host.addEvent(guitar, gb, EventDesc::program(0, 25)); // steel guitar
+    host.addEvent(bass, bb, EventDesc::program(0, 33));   // finger bass
+    host.addEvent(melody, mb, EventDesc::program(0, 73)); // flute
     for (INT64 b = 0; b < bars; ++b) {
         const Chord& c = kChords[b % 4];
         const INT64 t = b * bar;
-        host.addEvent(ct, cb, EventSpec::meta(t, 0x7F, {0x43, 0x7B, 0x01, c.rootByte, c.type, 0x7F, 0x7F}));
+        host.addEvent(ct, cb, EventDesc::meta(t, 0x7F, {0x43, 0x7B, 0x01, c.rootByte, c.type, 0x7F, 0x7F}));
         // Two strums a bar, the second softer.
         for (INT64 half = 0; half < 2; ++half)
             for (BYTE n : c.notes)
-                host.addEvent(guitar, gb, EventSpec::note(t + half * 2 * q, n, half ? 70 : 90, 2 * q - 20));
-        host.addEvent(bass, bb, EventSpec::note(t, c.bass, 100, q * 2 - 10));
-        host.addEvent(bass, bb, EventSpec::note(t + 2 * q, BYTE(c.bass + 7), 90, q * 2 - 10));
+                host.addEvent(guitar, gb, EventDesc::note(t + half * 2 * q, n, half ? 70 : 90, 2 * q - 20));
+        host.addEvent(bass, bb, EventDesc::note(t, c.bass, 100, q * 2 - 10));
+        host.addEvent(bass, bb, EventDesc::note(t + 2 * q, BYTE(c.bass + 7), 90, q * 2 - 10));
         for (const Tone& tone : kMelody[b % 4])
             if (tone.length)
-                host.addEvent(melody, mb, EventSpec::note(t + tone.at * q / 2, tone.key, 96, tone.length * q / 2 - 10));
+                host.addEvent(melody, mb, EventDesc::note(t + tone.at * q / 2, tone.key, 96, tone.length * q / 2 - 10));
     }
     // A little bend into the last note.
-    host.addEvent(melody, mb, EventSpec::pitchBend(7 * bar + 3 * q, 6144));
-    host.addEvent(melody, mb, EventSpec::pitchBend(7 * bar + 3 * q + 120, 8192));
+    host.addEvent(melody, mb, EventDesc::pitchBend(7 * bar + 3 * q, 6144));
+    host.addEvent(melody, mb, EventDesc::pitchBend(7 * bar + 3 * q + 120, 8192));
     host.clearHistory();
 }
 

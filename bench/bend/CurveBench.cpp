@@ -18,7 +18,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using lyra::host::EventSpec;
+using lyra::host::EventDesc;
 
 void putBig(Bytes& b, std::uint32_t v, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
@@ -65,16 +65,16 @@ struct BigSong {
         for (int i = 0; i < 100000 - 2; ++i) {
             const INT64 t = static_cast<INT64>(i) * 60;
             if (i % 3 == 0)
-                host.addEvent(track, block, EventSpec::note(t, static_cast<BYTE>(48 + i % 24), 90, 50));
+                host.addEvent(track, block, EventDesc::note(t, static_cast<BYTE>(48 + i % 24), 90, 50));
             else if (i % 3 == 1)
-                host.addEvent(track, block, EventSpec::pitchBend(t, (i * 13) % 16384));
+                host.addEvent(track, block, EventDesc::pitchBend(t, (i * 13) % 16384));
             else
-                host.addEvent(track, block, EventSpec::control(t, 7, static_cast<BYTE>(i % 128)));
+                host.addEvent(track, block, EventDesc::control(t, 7, static_cast<BYTE>(i % 128)));
         }
-        EventSpec selected = EventSpec::note(3000000 + 10, 60, 100, 480);
+        EventDesc selected = EventDesc::note(3000000 + 10, 60, 100, 480);
         selected.selected = true;
         host.addEvent(track, block, selected);
-        host.addEvent(track, block, EventSpec::note(3000000 + 500, 67, 100, 480));
+        host.addEvent(track, block, EventDesc::note(3000000 + 500, 67, 100, 480));
         host.clearHistory();
         doc = new slurline::CStrumlineDoc;
         plugin = static_cast<ISeqPlugin*>(doc->GetInterface(&IID_ISeqPlugin));

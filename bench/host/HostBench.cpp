@@ -29,7 +29,7 @@ struct BigSong {
         track = host.addTrack({SEQKIND_MIDI, u"Big", 0, 0});
         block = host.addBlock(track, {SEQKIND_MIDI, 0, INT64{n} * 60, u""});
         for (DWORD i = 0; i < n; ++i)
-            host.addEvent(track, block, EventSpec::note(INT64{i} * 60, BYTE(36 + i % 60), 100, 50));
+            host.addEvent(track, block, EventDesc::note(INT64{i} * 60, BYTE(36 + i % 60), 100, 50));
     }
 };
 
@@ -104,11 +104,11 @@ const std::vector<BYTE>& bigFile() {
             const DWORD track = host.addTrack({SEQKIND_MIDI, u"T", BYTE(t), 0});
             const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 0, 0, u""});
             for (int i = 0; i < 300'000; ++i) {
-                host.addEvent(track, block, EventSpec::note(INT64{i} * 30, BYTE(40 + i % 40), 90, 25));
+                host.addEvent(track, block, EventDesc::note(INT64{i} * 30, BYTE(40 + i % 40), 90, 25));
                 if (i % 4 == 0)
-                    host.addEvent(track, block, EventSpec::pitchBend(INT64{i} * 30 + 5, 8192 + (i % 64) * 64));
+                    host.addEvent(track, block, EventDesc::pitchBend(INT64{i} * 30 + 5, 8192 + (i % 64) * 64));
                 if (i % 16 == 0)
-                    host.addEvent(track, block, EventSpec::control(INT64{i} * 30 + 7, 11, BYTE(i % 128)));
+                    host.addEvent(track, block, EventDesc::control(INT64{i} * 30 + 7, 11, BYTE(i % 128)));
             }
         }
         return exportMidi(host.song());

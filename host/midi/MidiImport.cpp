@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/SongRecords.h"
-#include "host/song/EventSpec.h"
+#include "host/song/EventDesc.h"
 
 namespace lyra::host {
 
@@ -294,8 +294,8 @@ private:
                         target.named = true;
                         continue;
                     }
-                    EventSpec eventSpec = EventSpec::meta(time, type, std::vector<BYTE>(d, d + length));
-                    target.builder->add(time, eventSpec.toEvent());
+                    EventDesc eventDesc = EventDesc::meta(time, type, std::vector<BYTE>(d, d + length));
+                    target.builder->add(time, eventDesc.toEvent());
                 } else if (status == 0xF0 || status == 0xF7) {
                     DWORD length;
                     const BYTE* d;
@@ -311,7 +311,7 @@ private:
                         bytes.push_back(0xF0);
                     bytes.insert(bytes.end(), d, d + length);
                     TrackTarget& target = format_ == 0 ? conductor_ : metaTarget(index);
-                    target.builder->add(time, EventSpec::system(time, std::move(bytes)).toEvent());
+                    target.builder->add(time, EventDesc::system(time, std::move(bytes)).toEvent());
                 } else {
                     f = {"status byte " + hex(status) + " is not allowed in a track", statusAt};
                     return false;

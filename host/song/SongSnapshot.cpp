@@ -13,10 +13,10 @@ SongSnapshot snapshot(const Song& song, bool withHandles) {
             SongSnapshot::BlockItem bi{withHandles ? b->handle : 0, b->props, {}};
             bi.events.reserve(b->events.size());
             for (const auto& [k, e] : b->events) {
-                EventSpec eventSpec = EventSpec::fromEvent(k.time, e);
+                EventDesc eventDesc = EventDesc::fromEvent(k.time, e);
                 if (!withHandles)
-                    eventSpec.withObject = false;
-                bi.events.push_back({withHandles ? k.handle : 0, std::move(eventSpec),
+                    eventDesc.withObject = false;
+                bi.events.push_back({withHandles ? k.handle : 0, std::move(eventDesc),
                                      withHandles ? static_cast<const void*>(e.object.get()) : nullptr});
             }
             ti.blocks.push_back(std::move(bi));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/song/EventSpec.h"
+#include "host/song/EventDesc.h"
 #include "host/song/Song.h"
 
 namespace lyra::host {
@@ -14,7 +14,7 @@ namespace lyra::host {
 struct SongSnapshot {
     struct EventItem {
         DWORD handle;
-        EventSpec event;
+        EventDesc event;
         const void* object; // identity only
         friend bool operator==(const EventItem& a, const EventItem& b) {
             return a.handle == b.handle && a.object == b.object && a.event.kind == b.event.kind &&

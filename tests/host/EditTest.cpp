@@ -291,7 +291,7 @@ TEST_F(Editing, HostEditsAreStepsAndUndoable) {
         ASSERT_TRUE(edit.ok());
         const DWORD t2 = host.addTrack({SEQKIND_MIDI, u"Bass", 1, 0});
         const DWORD b2 = host.addBlock(t2, {SEQKIND_MIDI, 0, 1920, u""});
-        host.addEvent(t2, b2, EventSpec::note(0, 36, 100, 480));
+        host.addEvent(t2, b2, EventDesc::note(0, 36, 100, 480));
         ASSERT_EQ(host.moveBlock(track, block, t2), S_OK);
         ASSERT_EQ(host.setTrack(track, {SEQKIND_MIDI, u"Lead", 3, 0}), S_OK);
         SEQKEY k{t2, block, notes[1]}; // the block went to the new track

@@ -172,7 +172,7 @@ TEST_F(Enumeration, RecordsCarryTheirFieldsAndTaskMemory) {
     EXPECT_EQ(e.u44.data[2], 'i');
     CoTaskMemFree(e.u44.data);
 
-    const DWORD sys = host.addEvent(track, block, EventSpec::system(0, {0xF0, 0x7E, 0xF7}));
+    const DWORD sys = host.addEvent(track, block, EventDesc::system(0, {0xF0, 0x7E, 0xF7}));
     SEQKEY sk = key(sys);
     ASSERT_EQ(c.song->GetItem(&sk, 3, &e, 0), S_OK);
     ASSERT_NE(e.u40.systemData, nullptr);
@@ -184,7 +184,7 @@ TEST_F(Enumeration, RecordsCarryTheirFieldsAndTaskMemory) {
 
 TEST_F(Enumeration, SelectedFlagIsAlwaysFilledAndObjectsAreCounted) {
     const DWORD tagged = host.addEvent(track, block, [] {
-        auto e = EventSpec::control(100, 7, 90);
+        auto e = EventDesc::control(100, 7, 90);
         e.withObject = true;
         e.selected = true;
         return e;

@@ -163,9 +163,9 @@ struct SongFixture : ::testing::Test {
         track = host.addTrack({SEQKIND_MIDI, u"Guitar", 2, 77});
         block = host.addBlock(track, {SEQKIND_MIDI, 1920, 1920 + 7680, u"Verse"});
         for (int i = 0; i < 4; ++i)
-            notes.push_back(host.addEvent(track, block, EventSpec::note(i * 480, BYTE(60 + i), 100, 240, 2)));
-        bend = host.addEvent(track, block, EventSpec::pitchBend(240, 10240));
-        text = host.addEvent(track, block, EventSpec::meta(960, 0x01, {'h', 'i'}));
+            notes.push_back(host.addEvent(track, block, EventDesc::note(i * 480, BYTE(60 + i), 100, 240, 2)));
+        bend = host.addEvent(track, block, EventDesc::pitchBend(240, 10240));
+        text = host.addEvent(track, block, EventDesc::meta(960, 0x01, {'h', 'i'}));
     }
     SEQKEY key(DWORD event) const { return {track, block, event}; }
 };

@@ -46,12 +46,12 @@ struct MidiFiles : SongFixture {
         // A second track without a channel whose events keep their own.
         const DWORD t = host.addTrack({SEQKIND_MIDI, u"Mixed", kNoChannel, 0});
         const DWORD b = host.addBlock(t, {SEQKIND_MIDI, 0, 1920, u""});
-        host.addEvent(t, b, EventSpec::note(0, 36, 110, 480, 9));
-        host.addEvent(t, b, EventSpec::note(0, 38, 100, 0, 9)); // no length
-        host.addEvent(t, b, EventSpec::control(240, 10, 20, 4));
-        host.addEvent(t, b, EventSpec::program(480, 5, 4));
-        host.addEvent(t, b, EventSpec::system(960, {0xF0, 0x43, 0x10, 0xF7}));
-        host.addEvent(host.conductorTrack(), host.conductorBlock(), EventSpec::meta(0, 0x06, {'A'}));
+        host.addEvent(t, b, EventDesc::note(0, 36, 110, 480, 9));
+        host.addEvent(t, b, EventDesc::note(0, 38, 100, 0, 9)); // no length
+        host.addEvent(t, b, EventDesc::control(240, 10, 20, 4));
+        host.addEvent(t, b, EventDesc::program(480, 5, 4));
+        host.addEvent(t, b, EventDesc::system(960, {0xF0, 0x43, 0x10, 0xF7}));
+        host.addEvent(host.conductorTrack(), host.conductorBlock(), EventDesc::meta(0, 0x06, {'A'}));
     }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -223,7 +223,7 @@ TEST_F(MidiFiles, DumpShowsBarsBeatsAndKinds) {
     EXPECT_NE(text.find("   1:1:000  meta      tempo 120.00 (500000 us a quarter)"), std::string::npos) << text;
     EXPECT_NE(text.find("   1:1:000  meta      time signature 4/4"), std::string::npos) << text;
     host.addEvent(host.conductorTrack(), host.conductorBlock(),
-                  EventSpec::meta(960, 0x7F, {0x43, 0x7B, 0x01, 0x22, 19, 0x7F, 0x7F}));
+                  EventDesc::meta(960, 0x7F, {0x43, 0x7B, 0x01, 0x22, 19, 0x7F, 0x7F}));
     EXPECT_NE(dumpSong(host.song()).find("   1:3:000  meta      chord name Db 7"), std::string::npos);
 }
 

@@ -165,7 +165,7 @@ TEST_F(Notifications, EverySinkOfEveryConnectionHearsInOrder) {
         if (a.song->GetItem(&k, 3, &e, 0) == S_OK)
             seenKind = e.kind;
     };
-    host.addEvent(track, block, EventSpec::control(5, 1, 2));
+    host.addEvent(track, block, EventDesc::control(5, 1, 2));
     EXPECT_EQ(seenKind, SEQEV_CONTROL);
 }
 

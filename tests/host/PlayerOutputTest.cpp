@@ -17,7 +17,7 @@ TEST(SynthOutput, RendersTheNotesTheTransportPlays) {
     SeqHost host;
     const DWORD t = host.addTrack({SEQKIND_MIDI, u"Piano", 0, 0});
     const DWORD b = host.addBlock(t, {SEQKIND_MIDI, 0, 1920, u""});
-    host.addEvent(t, b, EventSpec::note(480, 60, 110, 480)); // 0.5 s to 1.0 s at 120 a minute
+    host.addEvent(t, b, EventDesc::note(480, 60, 110, 480)); // 0.5 s to 1.0 s at 120 a minute
     std::string error;
     std::shared_ptr<SynthOutput> synth =
         SynthOutput::create({SynthOutput::kDefaultSoundFont, false, &host.transport().clock()}, &error);

@@ -56,7 +56,7 @@ TEST(SongModel, RandomEditsKeepTimeOrderAndUndoReplaysExactly) {
             if (op < 6 || ref.empty()) {
                 const DWORD blk = rng() % 2 ? a : b;
                 const INT64 time = rng() % 2000;
-                const DWORD h = host.addEvent(t, blk, EventSpec::control(time, BYTE(rng() % 128), 1));
+                const DWORD h = host.addEvent(t, blk, EventDesc::control(time, BYTE(rng() % 128), 1));
                 ASSERT_NE(h, 0u);
                 ASSERT_TRUE(everHanded.insert(h).second) << "handles are never reused";
                 ref[h] = {blk, time};
@@ -107,7 +107,7 @@ TEST(SongModel, RemovedBlocksComeBackWithTheirEventsAndHandles) {
     SeqHost host;
     const DWORD t = host.addTrack({});
     const DWORD blk = host.addBlock(t, {SEQKIND_MIDI, 0, 1920, u""});
-    const DWORD e = host.addEvent(t, blk, EventSpec::note(0, 60, 1, 1));
+    const DWORD e = host.addEvent(t, blk, EventDesc::note(0, 60, 1, 1));
     const SongSnapshot before = snapshot(host.song());
     {
         HostEdit edit(host, u"cut");

@@ -10,8 +10,8 @@ struct Time : ::testing::Test {
     void SetUp() override {
         // 120 a minute until bar 3, then 60; 4/4 for two bars, then 3/4.
         const DWORD ct = host.conductorTrack(), cb = host.conductorBlock();
-        host.addEvent(ct, cb, EventSpec::tempo(3840, 1000000));
-        host.addEvent(ct, cb, EventSpec::timeSignature(3840, 3, 2));
+        host.addEvent(ct, cb, EventDesc::tempo(3840, 1000000));
+        host.addEvent(ct, cb, EventDesc::timeSignature(3840, 3, 2));
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(Time, PositionsCountBarsAndBeatsFromOne) {
 TEST_F(Time, MillisecondOptionHandsOutTimesInUnitOne) {
     const DWORD t = host.addTrack({});
     const DWORD b = host.addBlock(t, {SEQKIND_MIDI, 3840, 7680, u""});
-    const DWORD e = host.addEvent(t, b, EventSpec::control(480, 7, 100));
+    const DWORD e = host.addEvent(t, b, EventDesc::control(480, 7, 100));
     host.faults().timesInMilliseconds = true;
     Connection c(host);
     SEQBLOCK br{};

@@ -16,7 +16,7 @@
 namespace {
 
 using bendtest::Bytes;
-using lyra::host::EventSpec;
+using lyra::host::EventDesc;
 using lyra::host::HostMethod;
 using slurline::CurveApplier;
 using slurline::NoteKey;
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         track = host.addTrack({});
         block = host.addBlock(track, {SEQKIND_MIDI, 0, 7680, u""});
-        EventSpec n = EventSpec::note(1920, 60, 100, 480);
+        EventDesc n = EventDesc::note(1920, 60, 100, 480);
         n.selected = true;
         note = host.addEvent(track, block, n);
         doc = new slurline::CStrumlineDoc;
@@ -131,13 +131,13 @@ TEST_F(CurveApplierTest, TakesTheSelectedNoteAndMovesTheSongPosition) {
 
 TEST_F(CurveApplierTest, ANoteCarriedInADataBlockIsANote) {
     host.selectEvent({track, block, note}, false);
-    EventSpec carried;
+    EventDesc carried;
     carried.kind = SEQEV_NOTEDATA;
     carried.time = 960;
     carried.data = {0, 62, 90, 0, 0xE0, 0x01, 0, 0, 0}; // key 62, velocity 90, 480 ticks
     carried.selected = true;
     const DWORD handle = host.addEvent(track, block, carried);
-    EventSpec tooShort = carried;
+    EventDesc tooShort = carried;
     tooShort.data.resize(8);
     host.addEvent(track, block, tooShort);
     applier->FindSelectedNote();
@@ -165,9 +165,9 @@ TEST_F(CurveApplierTest, TakesResolutionAndTickFactorFromTheHost) {
 }
 
 TEST_F(CurveApplierTest, InsertReplacesTheBendsOfTheSpanWithTheCurve) {
-    host.addEvent(track, block, EventSpec::pitchBend(1000, 9000));
-    host.addEvent(track, block, EventSpec::pitchBend(2000, 4000));
-    host.addEvent(track, block, EventSpec::pitchBend(3000, 7000));
+    host.addEvent(track, block, EventDesc::pitchBend(1000, 9000));
+    host.addEvent(track, block, EventDesc::pitchBend(2000, 4000));
+    host.addEvent(track, block, EventDesc::pitchBend(3000, 7000));
     loadCurve(kRise);
     insertAndUndo({bend(1000, 9000),
                    {N, 1920, 60, 480},
@@ -187,7 +187,7 @@ TEST_F(CurveApplierTest, InsertPlacesTheShapedCurveWithOffsetAndRates) {
 }
 
 TEST_F(CurveApplierTest, AddKeepsTheExistingBendUnderTheCurve) {
-    host.addEvent(track, block, EventSpec::pitchBend(1000, 10240));
+    host.addEvent(track, block, EventDesc::pitchBend(1000, 10240));
     applier->SetAddMode(TRUE);
     loadCurve({0x00, 0xE0, 0x00, 0x48}); // 9216 at 0, then the centre point
     insertAndUndo({bend(1000, 10240), {N, 1920, 60, 480}, bend(1920, 11264), bend(2040, 10240)});
@@ -200,9 +200,9 @@ TEST_F(CurveApplierTest, OfTwoBendsAtOneTimeOnlyTheLastIsWritten) {
 
 TEST_F(CurveApplierTest, ACurveWithItsOwnRangeRestoresTheTracksRangeAfterIt) {
     for (INT64 at : {0, 2100}) {
-        host.addEvent(track, block, EventSpec::control(at, 101, 0));
-        host.addEvent(track, block, EventSpec::control(at, 100, 0));
-        host.addEvent(track, block, EventSpec::control(at, 6, 2));
+        host.addEvent(track, block, EventDesc::control(at, 101, 0));
+        host.addEvent(track, block, EventDesc::control(at, 100, 0));
+        host.addEvent(track, block, EventDesc::control(at, 6, 2));
     }
     // RPN 0 = 12, then a bend to the top a beat later.
     loadCurve({0x00, 0xB0, 0x65, 0x00, 0x00, 0x64, 0x00, 0x00, 0x06, 0x0C, 0x83, 0x60, 0xE0, 0x7F, 0x7F});
@@ -232,7 +232,7 @@ TEST_F(CurveApplierTest, ACurveReachingTheEndOfTheTickRangeIsPlacedWithinIt) {
     for (BOOL connect : {FALSE, TRUE}) {
         SCOPED_TRACE(connect ? "connect" : "insert");
         if (connect) {
-            host.addEvent(track, block, EventSpec::note(2400, 62, 90, 480));
+            host.addEvent(track, block, EventDesc::note(2400, 62, 90, 480));
             applier->SetConnectMode(TRUE);
         }
         const Events original = song();
@@ -323,7 +323,7 @@ TEST_F(CurveApplierTest, CheckMonitorStopsWhenPlayingStops) {
 }
 
 TEST_F(CurveApplierTest, ConnectGlidesToTheNextNoteAndMergesTheNotes) {
-    host.addEvent(track, block, EventSpec::note(2400, 67, 90, 480));
+    host.addEvent(track, block, EventDesc::note(2400, 67, 90, 480));
     applier->SetConnectMode(TRUE);
     loadCurve(kRise);
     EXPECT_EQ(applier->NoteList().GetCount(), 2);
@@ -333,9 +333,9 @@ TEST_F(CurveApplierTest, ConnectGlidesToTheNextNoteAndMergesTheNotes) {
 }
 
 TEST_F(CurveApplierTest, ConnectStartsFromTheExistingBendAndRebasesTheBendsAfterIt) {
-    host.addEvent(track, block, EventSpec::note(2400, 67, 90, 480));
-    host.addEvent(track, block, EventSpec::pitchBend(1000, 8692));
-    host.addEvent(track, block, EventSpec::pitchBend(2700, 9192));
+    host.addEvent(track, block, EventDesc::note(2400, 67, 90, 480));
+    host.addEvent(track, block, EventDesc::pitchBend(1000, 8692));
+    host.addEvent(track, block, EventDesc::pitchBend(2700, 9192));
     applier->SetConnectMode(TRUE);
     loadCurve(kRise);
     // The last bend of the block (9192) is where the curve starts; the bend
@@ -353,7 +353,7 @@ TEST_F(CurveApplierTest, ConnectRefusesWhatItCannotJoin) {
     applier->SetConnectMode(TRUE);
     loadCurve(kRise);
     EXPECT_EQ(applier->ConnectNotes(FALSE), slurline::IDS_PB_NO_NOTE_TO_CONNECT);
-    host.addEvent(track, block, EventSpec::note(2400, 90, 90, 480));
+    host.addEvent(track, block, EventDesc::note(2400, 90, 90, 480));
     applier->TakeNote(applier->Key());
     const Events original = song();
     EXPECT_EQ(applier->ConnectNotes(FALSE), slurline::IDS_PB_TOO_LARGE_DIFFERENCE);
@@ -362,7 +362,7 @@ TEST_F(CurveApplierTest, ConnectRefusesWhatItCannotJoin) {
 }
 
 TEST_F(CurveApplierTest, MonitorInConnectModeTakesTheGlideBack) {
-    host.addEvent(track, block, EventSpec::note(2400, 67, 90, 480));
+    host.addEvent(track, block, EventDesc::note(2400, 67, 90, 480));
     applier->SetConnectMode(TRUE);
     loadCurve(kRise);
     const Events original = song();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using lyra::host::EventSpec;
+using lyra::host::EventDesc;
 using slurline::NoteKey;
 
 // A view that hands its hints to the follower and counts its posts.
@@ -36,9 +36,9 @@ protected:
         track = host.addTrack({});
         block = host.addBlock(track, {SEQKIND_MIDI, 0, 3840, u""});
         other = host.addBlock(track, {SEQKIND_MIDI, 3840, 7680, u""});
-        first = host.addEvent(track, block, EventSpec::note(0, 60, 100, 480));
-        second = host.addEvent(track, block, EventSpec::note(960, 62, 100, 240));
-        elsewhere = host.addEvent(track, other, EventSpec::note(0, 64, 100, 480));
+        first = host.addEvent(track, block, EventDesc::note(0, 60, 100, 480));
+        second = host.addEvent(track, block, EventDesc::note(960, 62, 100, 240));
+        elsewhere = host.addEvent(track, other, EventDesc::note(0, 64, 100, 480));
         doc = new slurline::CStrumlineDoc;
         plugin = static_cast<ISeqPlugin*>(doc->GetInterface(&IID_ISeqPlugin));
         ASSERT_EQ(host.connect(plugin), S_OK);
@@ -102,8 +102,8 @@ TEST_F(SelectionFollowerTest, ClearingTheSelectionOrRemovingTheBlockClearsTheKey
 TEST_F(SelectionFollowerTest, AnEditOfTheBlockReloadsTheNoteAtTheRefresh) {
     ASSERT_EQ(applier->BendList().GetCount(), 0);
     ASSERT_EQ(host.beginEdit(u"bends"), S_OK);
-    host.addEvent(track, block, EventSpec::pitchBend(100, 9000));
-    host.addEvent(track, block, EventSpec::pitchBend(200, 9500));
+    host.addEvent(track, block, EventDesc::pitchBend(100, 9000));
+    host.addEvent(track, block, EventDesc::pitchBend(200, 9500));
     ASSERT_EQ(host.endEdit(), S_OK);
     EXPECT_EQ(view->posts, 1);
     follower->ProcessQueue();

@@ -170,7 +170,7 @@ protected:
     DWORD AddChordName(INT64 tick, BYTE rootByte, BYTE typeByte) {
         return host.addEvent(
             host.conductorTrack(), host.conductorBlock(),
-            lyra::host::EventSpec::meta(tick, 0x7F, {0x43, 0x7B, 0x01, rootByte, typeByte, 0x7F, 0x7F}));
+            lyra::host::EventDesc::meta(tick, 0x7F, {0x43, 0x7B, 0x01, rootByte, typeByte, 0x7F, 0x7F}));
     }
 
     std::vector<NoteSeen> Notes() const {

@@ -71,10 +71,10 @@ TEST_F(ChordFollowing, AnUnreadableLastChordChangesNothing) {
 
 TEST_F(ChordFollowing, OnlyChordNameEventsOfTheFirstTrackAreListed) {
     host.addEvent(host.conductorTrack(), host.conductorBlock(),
-                  lyra::host::EventSpec::meta(100, 0x7F, {0x43, 0x7B, 0x02, 0x31, 0})); // another identifier
+                  lyra::host::EventDesc::meta(100, 0x7F, {0x43, 0x7B, 0x02, 0x31, 0})); // another identifier
     host.addEvent(host.conductorTrack(), host.conductorBlock(),
-                  lyra::host::EventSpec::meta(200, 0x7F, {0x43, 0x7B, 0x01})); // too short to hold a chord
-    host.addEvent(track, block, lyra::host::EventSpec::meta(300, 0x7F, {0x43, 0x7B, 0x01, 0x33, 0, 0x7F, 0x7F}));
+                  lyra::host::EventDesc::meta(200, 0x7F, {0x43, 0x7B, 0x01})); // too short to hold a chord
+    host.addEvent(track, block, lyra::host::EventDesc::meta(300, 0x7F, {0x43, 0x7B, 0x01, 0x33, 0, 0x7F, 0x7F}));
     AddChordName(400, 0x33, 8);
     model.Start();
     ASSERT_EQ(model.ChordList().GetCount(), 1);
@@ -144,7 +144,7 @@ TEST_F(ChordNotifications, AChordNameAddedAndMovedBeforeTheQueueIsWorkedOffJoins
     const DWORD otherBlock = host.addBlock(otherTrack, span);
     SEQKEY elsewhere{otherTrack, otherBlock,
                      host.addEvent(otherTrack, otherBlock,
-                                   lyra::host::EventSpec::meta(0, 0x7F, {0x43, 0x7B, 0x01, 0x35, 19, 0x7F, 0x7F}))};
+                                   lyra::host::EventDesc::meta(0, 0x7F, {0x43, 0x7B, 0x01, 0x35, 19, 0x7F, 0x7F}))};
     model.WorkOffQueue();
     ASSERT_EQ(host.moveEvent(elsewhere, host.conductorTrack(), host.conductorBlock(), 2400), S_OK);
     model.WorkOffQueue();

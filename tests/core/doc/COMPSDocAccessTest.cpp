@@ -13,7 +13,7 @@
 namespace lyra::doctest {
 namespace {
 
-using host::EventSpec;
+using host::EventDesc;
 
 // A song of one MIDI track after the conductor track, with one block from
 // tick 960 holding a selected note, a control change, a meta event, a system
@@ -23,13 +23,13 @@ protected:
     void SetUp() override {
         track = host.addTrack({SEQKIND_MIDI, u"Guitar", 3, 0});
         block = host.addBlock(track, {SEQKIND_MIDI, 960, 4800, u"Verse"});
-        EventSpec selected = EventSpec::note(0, 60, 100, 480, 3);
+        EventDesc selected = EventDesc::note(0, 60, 100, 480, 3);
         selected.selected = true;
         note = host.addEvent(track, block, selected);
-        control = host.addEvent(track, block, EventSpec::control(120, 7, 90, 3));
-        meta = host.addEvent(track, block, EventSpec::meta(240, 0x7F, {0x43, 0x7B, 0x01, 4, 2, 0x7F, 0x7F}));
-        system = host.addEvent(track, block, EventSpec::system(360, {0xF0, 0x7E, 0x7F, 0xF7}));
-        EventSpec tagged = EventSpec::note(480, 64, 90, 240, 3);
+        control = host.addEvent(track, block, EventDesc::control(120, 7, 90, 3));
+        meta = host.addEvent(track, block, EventDesc::meta(240, 0x7F, {0x43, 0x7B, 0x01, 4, 2, 0x7F, 0x7F}));
+        system = host.addEvent(track, block, EventDesc::system(360, {0xF0, 0x7E, 0x7F, 0xF7}));
+        EventDesc tagged = EventDesc::note(480, 64, 90, 240, 3);
         tagged.withObject = true;
         withObject = host.addEvent(track, block, tagged);
         ConnectedDoc::SetUp();

@@ -215,9 +215,9 @@ TEST(DocumentConnection, AHostWithoutTimeConnectsAndFailsEveryReadInAnotherUnit)
     host.faults().refuseTime = true;
     const DWORD track = host.addTrack({});
     const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 0, 1920, u"Intro"});
-    host.addEvent(track, block, host::EventSpec::meta(0, 0x7F, {0x43, 0x7B, 0x01, 0, 0, 0x7F, 0x7F}));
-    host.addEvent(track, block, host::EventSpec::system(10, {0xF0, 0x7E, 0xF7}));
-    host.addEvent(track, block, host::EventSpec::note(20, 60, 100, 240));
+    host.addEvent(track, block, host::EventDesc::meta(0, 0x7F, {0x43, 0x7B, 0x01, 0, 0, 0x7F, 0x7F}));
+    host.addEvent(track, block, host::EventDesc::system(10, {0xF0, 0x7E, 0xF7}));
+    host.addEvent(track, block, host::EventDesc::note(20, 60, 100, 240));
     host.faults().timesInMilliseconds = true;
     const auto before = host.counters();
     {

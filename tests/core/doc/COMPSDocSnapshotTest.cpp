@@ -9,7 +9,7 @@
 namespace lyra::doctest {
 namespace {
 
-using host::EventSpec;
+using host::EventDesc;
 using Snapshot = ConnectedDoc<COMPSDoc>;
 
 // The event handles of every block, walked through the document in song
@@ -49,7 +49,7 @@ TEST_F(Snapshot, HoldsTheEventsOfEveryBlockInHashOrder) {
         for (int i = 0; i < 6; ++i) {
             const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 1920 * i, 1920 * (i + 1), u""});
             for (int n = 0; n < i; ++n) // the first block of each track stays empty
-                host.addEvent(track, block, EventSpec::note(n * 10, 60, 100, 10));
+                host.addEvent(track, block, EventDesc::note(n * 10, 60, 100, 10));
         }
     }
     CReadLock lock(doc.get());
@@ -88,7 +88,7 @@ TEST_F(Snapshot, HoldsTheEventsOfEveryBlockInHashOrder) {
 TEST_F(Snapshot, IsTakenAfreshEachTime) {
     const DWORD track = host.addTrack({});
     const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 0, 1920, u""});
-    const DWORD event = host.addEvent(track, block, EventSpec::note(0, 60, 100, 10));
+    const DWORD event = host.addEvent(track, block, EventDesc::note(0, 60, 100, 10));
     ASSERT_TRUE(doc->TakeSnapshot());
     POSITION pos = doc->GetSnapshotStart();
     ASSERT_NE(pos, nullptr);

@@ -74,7 +74,7 @@ TEST_P(PluginDocument, IsCreatedConnectedUsedAndStored) {
     host::SeqHost host;
     const DWORD track = host.addTrack({SEQKIND_MIDI, u"Lead", 0, 0});
     const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 480, 4320, u""});
-    const DWORD existing = host.addEvent(track, block, host::EventSpec::note(0, 62, 90, 240, 0));
+    const DWORD existing = host.addEvent(track, block, host::EventDesc::note(0, 62, 90, 240, 0));
     const auto before = host.counters();
     {
         ComPtr<ISeqPlugin> plugin;

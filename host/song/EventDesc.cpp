@@ -1,4 +1,4 @@
-#include "host/song/EventSpec.h"
+#include "host/song/EventDesc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@ namespace {
 BYTE channelByte(DWORD channel) { return channel <= 15 ? static_cast<BYTE>(channel) : kNoChannel; }
 } // namespace
 
-EventSpec EventSpec::note(INT64 time, BYTE key, BYTE velocity, DWORD duration, DWORD channel) {
-    EventSpec e;
+EventDesc EventDesc::note(INT64 time, BYTE key, BYTE velocity, DWORD duration, DWORD channel) {
+    EventDesc e;
     e.kind = SEQEV_NOTE;
     e.time = time;
     e.data1 = key;
@@ -21,8 +21,8 @@ EventSpec EventSpec::note(INT64 time, BYTE key, BYTE velocity, DWORD duration, D
     return e;
 }
 
-EventSpec EventSpec::control(INT64 time, BYTE controller, BYTE value, DWORD channel) {
-    EventSpec e;
+EventDesc EventDesc::control(INT64 time, BYTE controller, BYTE value, DWORD channel) {
+    EventDesc e;
     e.kind = SEQEV_CONTROL;
     e.time = time;
     e.data1 = controller;
@@ -31,9 +31,9 @@ EventSpec EventSpec::control(INT64 time, BYTE controller, BYTE value, DWORD chan
     return e;
 }
 
-EventSpec EventSpec::pitchBend(INT64 time, int value, DWORD channel) {
+EventDesc EventDesc::pitchBend(INT64 time, int value, DWORD channel) {
     value = std::clamp(value, 0, 16383);
-    EventSpec e;
+    EventDesc e;
     e.kind = SEQEV_PITCHBEND;
     e.time = time;
     e.data1 = static_cast<BYTE>(value & 0x7F);
@@ -42,8 +42,8 @@ EventSpec EventSpec::pitchBend(INT64 time, int value, DWORD channel) {
     return e;
 }
 
-EventSpec EventSpec::program(INT64 time, BYTE program, DWORD channel) {
-    EventSpec e;
+EventDesc EventDesc::program(INT64 time, BYTE program, DWORD channel) {
+    EventDesc e;
     e.kind = SEQEV_PROGRAM;
     e.time = time;
     e.data1 = program;
@@ -51,8 +51,8 @@ EventSpec EventSpec::program(INT64 time, BYTE program, DWORD channel) {
     return e;
 }
 
-EventSpec EventSpec::meta(INT64 time, BYTE type, std::vector<BYTE> bytes) {
-    EventSpec e;
+EventDesc EventDesc::meta(INT64 time, BYTE type, std::vector<BYTE> bytes) {
+    EventDesc e;
     e.kind = SEQEV_META;
     e.time = time;
     e.data.reserve(bytes.size() + 1);
@@ -61,23 +61,23 @@ EventSpec EventSpec::meta(INT64 time, BYTE type, std::vector<BYTE> bytes) {
     return e;
 }
 
-EventSpec EventSpec::tempo(INT64 time, DWORD us) {
+EventDesc EventDesc::tempo(INT64 time, DWORD us) {
     return meta(time, 0x51, {static_cast<BYTE>(us >> 16), static_cast<BYTE>(us >> 8), static_cast<BYTE>(us)});
 }
 
-EventSpec EventSpec::timeSignature(INT64 time, BYTE numerator, BYTE denominatorPower) {
+EventDesc EventDesc::timeSignature(INT64 time, BYTE numerator, BYTE denominatorPower) {
     return meta(time, 0x58, {numerator, denominatorPower, 24, 8});
 }
 
-EventSpec EventSpec::system(INT64 time, std::vector<BYTE> bytes) {
-    EventSpec e;
+EventDesc EventDesc::system(INT64 time, std::vector<BYTE> bytes) {
+    EventDesc e;
     e.kind = SEQEV_SYSTEM;
     e.time = time;
     e.data = std::move(bytes);
     return e;
 }
 
-Event EventSpec::toEvent() const {
+Event EventDesc::toEvent() const {
     Event e;
     e.kind = kind;
     e.channel = channelByte(channel);
@@ -97,8 +97,8 @@ Event EventSpec::toEvent() const {
     return e;
 }
 
-EventSpec EventSpec::fromEvent(INT64 time, const Event& ev) {
-    EventSpec s;
+EventDesc EventDesc::fromEvent(INT64 time, const Event& ev) {
+    EventDesc s;
     s.kind = ev.kind;
     s.time = time;
     s.channel = ev.channel == kNoChannel ? SEQCHANNEL_NONE : ev.channel;

@@ -8,7 +8,7 @@
 
 namespace lyra::host {
 
-struct EventSpec {
+struct EventDesc {
     DWORD kind = SEQEV_NOTE;
     INT64 time = 0;
     DWORD channel = SEQCHANNEL_NONE; // 0..15, or SEQCHANNEL_NONE
@@ -21,19 +21,19 @@ struct EventSpec {
     // The event carries an object reference that every read hands out.
     bool withObject = false;
 
-    static EventSpec note(INT64 time, BYTE key, BYTE velocity, DWORD duration, DWORD channel = 0);
-    static EventSpec control(INT64 time, BYTE controller, BYTE value, DWORD channel = 0);
+    static EventDesc note(INT64 time, BYTE key, BYTE velocity, DWORD duration, DWORD channel = 0);
+    static EventDesc control(INT64 time, BYTE controller, BYTE value, DWORD channel = 0);
     // value 0..16383, centre 8192.
-    static EventSpec pitchBend(INT64 time, int value, DWORD channel = 0);
-    static EventSpec program(INT64 time, BYTE program, DWORD channel = 0);
-    static EventSpec meta(INT64 time, BYTE type, std::vector<BYTE> bytes);
-    static EventSpec tempo(INT64 time, DWORD microsecondsPerQuarter);
-    static EventSpec timeSignature(INT64 time, BYTE numerator, BYTE denominatorPower);
-    static EventSpec system(INT64 time, std::vector<BYTE> bytes);
+    static EventDesc pitchBend(INT64 time, int value, DWORD channel = 0);
+    static EventDesc program(INT64 time, BYTE program, DWORD channel = 0);
+    static EventDesc meta(INT64 time, BYTE type, std::vector<BYTE> bytes);
+    static EventDesc tempo(INT64 time, DWORD microsecondsPerQuarter);
+    static EventDesc timeSignature(INT64 time, BYTE numerator, BYTE denominatorPower);
+    static EventDesc system(INT64 time, std::vector<BYTE> bytes);
 
     // The payload (without the object, which the host makes).
     Event toEvent() const;
-    static EventSpec fromEvent(INT64 time, const Event& event);
+    static EventDesc fromEvent(INT64 time, const Event& event);
 };
 
 } // namespace lyra::host
