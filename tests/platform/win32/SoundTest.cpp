@@ -48,7 +48,10 @@ std::vector<std::uint8_t> wave(std::uint16_t format, std::uint16_t bits, std::ui
         b.push_back(static_cast<std::uint8_t>(v));
         b.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     put32(36 + dataBytes);
     tag("WAVE");
