@@ -72,7 +72,7 @@ void writeFiles(const std::filesystem::path& file, const Files& files) {
     }
 }
 
-// What cfb_inspect.py must print for these files.
+// What cfb_listing.py must print for these files.
 std::string expectedListing(const Files& files) {
     std::vector<std::pair<std::vector<std::string>, std::string>> lines;
     for (const auto& s : storagesOf(files))
@@ -88,7 +88,7 @@ std::string expectedListing(const Files& files) {
 
 std::string olefileListing(const std::filesystem::path& file) {
     const auto r =
-        run("/usr/bin/python3 " LYRA_SOURCE_DIR "/tests/platform/com/storage/cfb_inspect.py " + quoted(file) + " 2>&1");
+        run("/usr/bin/python3 " LYRA_SOURCE_DIR "/tests/platform/com/storage/cfb_listing.py " + quoted(file) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     return r.output;
 }
