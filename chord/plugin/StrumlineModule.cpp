@@ -8,6 +8,7 @@
 #include "chord/resources/StrumlineResources.h"
 #include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
+#include "core/module/PluginExports.h"
 #include "core/module/PluginModule.h"
 #include "core/module/PluginRegistration.h"
 #include "platform/afx/COleObjectFactory.h"
@@ -28,20 +29,4 @@ lyra::PluginModule g_module(AfxGetStaticModuleState(), StrumlineResources(lyra::
 } // namespace
 } // namespace strumline
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllGetClassObject(clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllCanUnloadNow();
-}
-
-extern "C" HRESULT DllRegisterServer() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return PluginRegisterServer(strumline::kClasses);
-}
-
-// Needs nothing of the module's state: it only deletes keys.
-extern "C" HRESULT DllUnregisterServer() { return PluginUnregisterServer(strumline::kClasses); }
+LYRA_PLUGIN_EXPORTS(strumline::kClasses)
