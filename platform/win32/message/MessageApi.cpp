@@ -48,8 +48,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (w->threadId != GetCurrentThreadId() && w->queue) {
-        auto queue = w->queue;
+    // The owner's queue is read under the window table's lock: the window
+    // itself may go at any moment when it belongs to another thread.
+    if (auto queue = lyra::queueOfWindow(hwnd); queue && queue->threadId() != GetCurrentThreadId()) {
         return queue->sendFromOtherThread([=] { return SendMessage(hwnd, message, wParam, lParam); });
     }
     lyra::callWindowProcHooks(hwnd, message, wParam, lParam, true);

@@ -94,13 +94,27 @@ void MessageQueue::postQuit(int exitCode) {
 }
 
 LRESULT MessageQueue::sendFromOtherThread(std::function<LRESULT()> call) {
+    // The reply comes to the sender's own queue, and while it waits the
+    // sender runs what other threads send to it: two threads sending to each
+    // other (a handler answering by sending back) would otherwise wait forever.
+    const std::shared_ptr<MessageQueue> sender = currentShared();
     auto sent = std::make_shared<SentCall>();
     sent->call = std::move(call);
-    std::unique_lock lock(mutex_);
-    sent_.push_back(sent);
+    sent->sender = sender;
+    {
+        std::lock_guard lock(mutex_);
+        sent_.push_back(sent);
+    }
     wakeUp_.notify_all();
-    wakeUp_.wait(lock, [&] { return sent->done; });
-    return sent->result;
+    for (;;) {
+        {
+            std::unique_lock lock(sender->mutex_);
+            sender->wakeUp_.wait(lock, [&] { return sent->done || !sender->sent_.empty(); });
+            if (sent->done)
+                return sent->result;
+        }
+        sender->runSentCalls();
+    }
 }
 
 void MessageQueue::runSentCalls() {
@@ -117,11 +131,11 @@ void MessageQueue::runSentCalls() {
         const LRESULT result = sent->call();
         --sendDepth;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(sent->sender->mutex_);
             sent->result = result;
             sent->done = true;
         }
-        wakeUp_.notify_all();
+        sent->sender->wakeUp_.notify_all();
     }
 }
 

@@ -42,7 +42,8 @@ public:
     void post(const MSG& msg, bool input = false);
     void postQuit(int exitCode);
     // Another thread's SendMessage: runs `call` on this queue's thread the next
-    // time it looks at its messages, and waits for it.
+    // time it looks at its messages, and waits for it, running meanwhile the
+    // calls other threads send to the waiting thread.
     LRESULT sendFromOtherThread(std::function<LRESULT()> call);
     void wake();
 
@@ -82,6 +83,7 @@ private:
     };
     struct SentCall {
         std::function<LRESULT()> call;
+        std::shared_ptr<MessageQueue> sender; // waits for the result; guards it
         LRESULT result = 0;
         bool done = false;
     };

@@ -1,6 +1,8 @@
 // Messages: queues, filters, posting across threads, paint and timers.
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "WindowFixture.h"
@@ -60,6 +62,58 @@ TEST_F(Messages, SendFromAnotherThreadRunsOnTheWindowsThread) {
     EXPECT_EQ(answer, 42);
     ASSERT_FALSE(received().empty());
     EXPECT_EQ(received().back().message, WM_USER + 9u);
+}
+
+namespace {
+
+// A window of another thread that answers WM_USER + 3 by sending WM_USER + 9
+// back to the window in lParam, as a page answering its host does.
+LRESULT sendingBackProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_USER + 3)
+        return SendMessage(reinterpret_cast<HWND>(lp), WM_USER + 9, 0, 0) + 1;
+    if (m == WM_USER + 4) {
+        DestroyWindow(hwnd);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, m, wp, lp);
+}
+
+} // namespace
+
+TEST_F(Messages, ThreadsSendingToEachOtherRunTheCallsSentWhileTheyWait) {
+    HWND mine = topLevel("mine", WS_POPUP);
+    answers().push_back({mine, WM_USER + 9, 42});
+    std::atomic<HWND> theirs{nullptr};
+    std::thread other([&] {
+        HWND w = CreateWindowEx(0, lyra::test::kRecording, "theirs", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+        SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&sendingBackProc));
+        theirs = w;
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0)
+            DispatchMessage(&msg);
+    });
+    while (!theirs)
+        std::this_thread::yield();
+    // A deadlock here ends the test binary instead of hanging it.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!finished) {
+            std::fputs("threads sending to each other deadlocked\n", stderr);
+            std::abort();
+        }
+    });
+    const LRESULT answer = SendMessage(theirs, WM_USER + 3, 0, reinterpret_cast<LPARAM>(mine));
+    finished = true;
+    watchdog.join();
+    EXPECT_EQ(answer, 43);
+    EXPECT_EQ(messages(mine, {WM_USER + 9}), (std::vector<UINT>{WM_USER + 9}));
+    SendMessage(theirs, WM_USER + 4, 0, 0);
+    other.join();
+    EXPECT_FALSE(IsWindow(theirs));
 }
 
 TEST_F(Messages, QuitEndsGetMessageWithItsCode) {
