@@ -38,4 +38,22 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// The transport's clock as others hold it (the player's log, a renderer): one
+// object for the transport's whole life, which reads the manual or the real
+// clock, whichever runs now. Switching never destroys a clock someone reads.
+class TransportClock final : public HostClock {
+public:
+    INT64 nowMilliseconds() const override {
+        return real_.load() ? realClock_.nowMilliseconds() : manualClock_.nowMilliseconds();
+    }
+    bool isManual() const override { return !real_.load(); }
+    ManualClock& manual() { return manualClock_; }
+    void setRealTime(bool real) { real_ = real; }
+
+private:
+    ManualClock manualClock_;
+    RealClock realClock_;
+    std::atomic<bool> real_{false};
+};
+
 } // namespace lyra::host

@@ -9,31 +9,31 @@
 
 namespace lyra::host {
 
-Transport::Transport(SeqHost& host) : host_(host), clock_(std::make_unique<ManualClock>()) {}
+Transport::Transport(SeqHost& host) : host_(host) {}
 
 Transport::~Transport() { stopThread(); }
 
 void Transport::useRealTime() {
-    if (!clock_->isManual())
+    if (!clock_.isManual())
         return;
     setState(state_.load() & ~1u);
-    clock_ = std::make_unique<RealClock>();
+    clock_.setRealTime(true);
     quit_ = false;
     thread_ = std::thread([this] { threadMain(); });
 }
 
 void Transport::useManualClock() {
-    if (clock_->isManual())
+    if (clock_.isManual())
         return;
     setState(state_.load() & ~1u);
     stopThread();
-    clock_ = std::make_unique<ManualClock>();
+    clock_.setRealTime(false);
 }
 
 void Transport::advance(INT64 ms) {
-    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
-    if (!manual)
+    if (!clock_.isManual())
         return;
+    ManualClock* manual = &clock_.manual();
     while (ms > 0) {
         const INT64 step = std::min(ms, kFrameMilliseconds);
         manual->advance(step);
@@ -71,7 +71,7 @@ HRESULT Transport::setPosition(INT64 ticks) {
             pendingOffs_.clear();
             startTick_ = playedTo_ = ticks;
             startMicroseconds_ = host_.song().tempoMap().ticksToMicroseconds(ticks);
-            startClock_ = clock_->nowMilliseconds();
+            startClock_ = clock_.nowMilliseconds();
         }
     }
     callPositionSinks(ticks);
@@ -85,13 +85,13 @@ void Transport::songReplaced() {
     position_ = 0;
     startTick_ = playedTo_ = 0;
     startMicroseconds_ = 0;
-    startClock_ = clock_->nowMilliseconds();
+    startClock_ = clock_.nowMilliseconds();
 }
 
 void Transport::start() {
     startTick_ = playedTo_ = position_.load();
     startMicroseconds_ = host_.song().tempoMap().ticksToMicroseconds(startTick_);
-    startClock_ = clock_->nowMilliseconds();
+    startClock_ = clock_.nowMilliseconds();
     pendingOffs_.clear();
     playing_ = true;
     wake_.notify_all();
@@ -118,7 +118,7 @@ void Transport::frame() {
             return;
         const Song& song = host_.song();
         const TempoMap& tm = song.tempoMap();
-        const INT64 elapsedUs = (clock_->nowMilliseconds() - startClock_) * 1000;
+        const INT64 elapsedUs = (clock_.nowMilliseconds() - startClock_) * 1000;
         now = std::max(playedTo_, tm.microsecondsToTicks(startMicroseconds_ + elapsedUs));
         // Events in [playedTo_, now): every MIDI block of every MIDI track.
         struct Due {

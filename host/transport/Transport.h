@@ -32,7 +32,7 @@ public:
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
-    const HostClock& clock() const { return *clock_; }
+    const HostClock& clock() const { return clock_; }
     // Switches to real time with a transport thread; stops playing first.
     void useRealTime();
     void useManualClock();
@@ -67,7 +67,7 @@ private:
     void callPositionSinks(INT64 ticks);
 
     SeqHost& host_;
-    std::unique_ptr<HostClock> clock_;
+    TransportClock clock_;
     std::atomic<bool> playing_{false};
     std::atomic<DWORD> state_{0};
     std::atomic<INT64> position_{0};

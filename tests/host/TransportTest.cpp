@@ -57,6 +57,24 @@ TEST_F(TransportPlay, RealTimeThreadCallsSinksFromItsOwnThread) {
     EXPECT_GT(host.songPosition(), 0);
 }
 
+// The player's log keeps the clock it was given; switching the transport to
+// real time must not leave it reading a clock that is gone.
+TEST_F(TransportPlay, PlayerLogFollowsTheClockAfterSwitchingToRealTime) {
+    host.transport().useRealTime();
+    SEQEVENT n = noteRecord(0, 64, 90, 0, 9);
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    n.u44.bytes.velocity = 0;
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    host.transport().useManualClock();
+    host.transport().advance(100);
+    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    const auto entries = host.playerObject().log().entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_GE(entries[1].milliseconds - entries[0].milliseconds, 50) << "real time passed between the two";
+    EXPECT_EQ(entries[2].milliseconds, 100) << "the manual clock again";
+}
+
 TEST_F(TransportPlay, PlayerSoundsRecordsOnTheTracksChannel) {
     Connection c(host);
     SEQEVENT n = noteRecord(0, 64, 90, 0, 9);
