@@ -67,6 +67,7 @@ HRESULT Transport::setPosition(INT64 ticks) {
         position_ = ticks;
         if (playing_) {
             // Jump: what sounds stops, playing goes on from the new place.
+            std::lock_guard sending(sendLock_);
             host_.playerObject().silence();
             pendingOffs_.clear();
             startTick_ = playedTo_ = ticks;
@@ -80,6 +81,7 @@ HRESULT Transport::setPosition(INT64 ticks) {
 
 void Transport::songReplaced() {
     std::lock_guard lock(host_.mutex());
+    std::lock_guard sending(sendLock_);
     pendingOffs_.clear();
     host_.playerObject().silence();
     position_ = 0;
@@ -99,6 +101,7 @@ void Transport::start() {
 
 void Transport::stop() {
     playing_ = false;
+    std::lock_guard sending(sendLock_);
     for (const PendingOff& off : pendingOffs_)
         host_.playerObject().send({static_cast<BYTE>(0x80 | off.channel), off.key, off.velocity});
     pendingOffs_.clear();
@@ -107,6 +110,7 @@ void Transport::stop() {
 void Transport::frame() {
     std::vector<MidiMessage> out;
     INT64 now = 0;
+    std::unique_lock sending(sendLock_, std::defer_lock);
     {
         std::unique_lock lock(host_.mutex(), std::defer_lock);
         // The real-time thread never blocks for long on the host's lock, so
@@ -172,9 +176,11 @@ void Transport::frame() {
             out.push_back(d.message);
         playedTo_ = now;
         position_ = now;
+        sending.lock();
     }
     for (const MidiMessage& m : out)
         host_.playerObject().send(m);
+    sending.unlock();
     callPositionSinks(now);
 }
 

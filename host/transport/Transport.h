@@ -79,6 +79,11 @@ private:
     std::vector<PendingOff> pendingOffs_;
     std::thread thread_;
     std::atomic<bool> quit_{false};
+    // Held from the end of a frame's collection until its messages are sent,
+    // and by whatever silences the player (stop, jump, new song): so a note
+    // collected before a stop cannot reach the outputs after the stop's
+    // note-offs. Taken after the host's lock, never before it.
+    std::mutex sendLock_;
     std::mutex wakeLock_;
     std::condition_variable wake_;
 };

@@ -75,6 +75,52 @@ TEST_F(TransportPlay, PlayerLogFollowsTheClockAfterSwitchingToRealTime) {
     EXPECT_EQ(entries[2].milliseconds, 100) << "the manual clock again";
 }
 
+// An output that is slow with the first note-on it gets from the transport
+// thread, as a preempted thread is: it tells the test, then waits (bounded)
+// for the test to have stopped the transport before it takes the message.
+class SlowFirstNoteOutput final : public PlayerOutput {
+public:
+    void send(const MidiMessage& m) override {
+        if (m.isNoteOn() && !started_.exchange(true)) {
+            inFlight_ = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (!stopped_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::lock_guard lock(mutex_);
+        taken_.push_back(toString(m));
+    }
+    std::vector<std::string> taken() const {
+        std::lock_guard lock(mutex_);
+        return taken_;
+    }
+    std::atomic<bool> inFlight_{false}, stopped_{false};
+
+private:
+    std::atomic<bool> started_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> taken_;
+};
+
+TEST_F(TransportPlay, StoppingWhileTheThreadSendsANoteLeavesNothingSounding) {
+    auto out = std::make_shared<SlowFirstNoteOutput>();
+    host.playerObject().addOutput(out);
+    host.transport().useRealTime();
+    ASSERT_EQ(host.setSongPosition(1920), S_OK); // the first note
+    ASSERT_EQ(host.transport().setState(1), S_OK);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!out->inFlight_ && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(out->inFlight_);
+    ASSERT_EQ(host.transport().setState(0), S_OK);
+    out->stopped_ = true;
+    host.transport().useManualClock();
+    host.playerObject().removeOutput(out.get());
+    const auto taken = out->taken();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back(), "82 3C 40") << "the note-off of the stop comes after the note it ends";
+}
+
 TEST_F(TransportPlay, PlayerSoundsRecordsOnTheTracksChannel) {
     Connection c(host);
     SEQEVENT n = noteRecord(0, 64, 90, 0, 9);
