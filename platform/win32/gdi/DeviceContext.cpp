@@ -76,7 +76,8 @@ Surface* DeviceContext::target() {
 
 RECT DeviceContext::toSurface(const RECT& r) const {
     const POINT a = toSurface(r.left, r.top);
-    return RECT{a.x, a.y, a.x + (r.right - r.left), a.y + (r.bottom - r.top)};
+    const POINT b = toSurface(r.right, r.bottom);
+    return RECT{a.x, a.y, b.x, b.y};
 }
 
 const Region& DeviceContext::clip() {

@@ -4,6 +4,8 @@
 // modes, and the clip area. Drawing happens in surface coordinates; the DC
 // maps logical points by its origin.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,9 +50,15 @@ public:
 
     // The surface drawn into; null when the window has gone.
     Surface* target();
-    // Logical to surface coordinates.
+    // Logical to surface coordinates, held within +-2^27 as GDI's are, so that
+    // what the painter computes from them (sizes, pen pads) cannot overflow.
     POINT toSurface(int x, int y) const {
-        return POINT{x + origin_.x + state_.viewportOrigin.x, y + origin_.y + state_.viewportOrigin.y};
+        return POINT{clampCoordinate(std::int64_t{x} + origin_.x + state_.viewportOrigin.x),
+                     clampCoordinate(std::int64_t{y} + origin_.y + state_.viewportOrigin.y)};
+    }
+    static LONG clampCoordinate(std::int64_t v) {
+        constexpr std::int64_t kLimit = std::int64_t{1} << 27;
+        return static_cast<LONG>(std::clamp(v, -kLimit, kLimit));
     }
     RECT toSurface(const RECT& r) const;
     // Where drawing may land, surface coordinates.

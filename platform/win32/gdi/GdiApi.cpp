@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -136,6 +138,11 @@ DWORD colorToMono(DWORD pixel, DeviceContext* source) {
     return (pixel & 0xFFFFFF) == toPixel(source->state().bkColor) ? 0xFFFFFF : 0;
 }
 
+// x + extent, held within what a coordinate can be.
+int farEdge(int x, int extent) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + extent, INT_MIN, INT_MAX));
+}
+
 BOOL blit(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int sx, int sy, int sw, int sh, DWORD rop) {
     DeviceContext* dest = dcOf(destDc);
     Target t = targetOf(dest);
@@ -151,7 +158,7 @@ BOOL blit(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int sx,
     bool hollow = false;
     selectedBrush(dest, pattern, hollow);
 
-    const RECT area = dest->toSurface(RECT{x, y, x + width, y + height});
+    const RECT area = dest->toSurface(RECT{x, y, farEdge(x, width), farEdge(y, height)});
     // The common case, a plain copy between two colour surfaces, row by row.
     if (src && src != t.surface && rop == SRCCOPY && width == sw && height == sh && !src->monochrome &&
         !t.surface->monochrome) {
@@ -170,15 +177,18 @@ BOOL blit(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int sx,
     }
     // A copy of the source, so that blitting a surface onto itself reads
     // what was there before.
+    // Only the part of the source rectangle the source surface has is copied
+    // (`copied`, relative to the source rectangle); the rest reads as black.
     Surface copy;
-    POINT so{};
+    RECT copied{};
     if (src) {
-        so = source->toSurface(sx, sy);
-        copy = Surface(std::max(sw, 0), std::max(sh, 0));
+        const POINT so = source->toSurface(sx, sy);
+        const RECT wanted = lyra::intersection(
+            RECT{so.x, so.y, farEdge(so.x, std::max(sw, 0)), farEdge(so.y, std::max(sh, 0))}, src->bounds());
+        copied = lyra::offsetBy(wanted, -so.x, -so.y);
+        copy = Surface(wanted.right - wanted.left, wanted.bottom - wanted.top);
         for (int j = 0; j < copy.height(); ++j)
-            for (int i = 0; i < copy.width(); ++i)
-                if (src->contains(so.x + i, so.y + j))
-                    copy.row(j)[i] = src->pixel(so.x + i, so.y + j);
+            std::copy_n(src->row(wanted.top + j) + wanted.left, copy.width(), copy.row(j));
         copy.monochrome = src->monochrome;
     }
     const bool destMono = t.surface->monochrome;
@@ -189,11 +199,14 @@ BOOL blit(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int sx,
             for (int px = r.left; px < r.right; ++px) {
                 DWORD s = 0;
                 if (src) {
-                    const int i = width == sw ? px - area.left : (px - area.left) * sw / std::max(width, 1);
-                    const int j = height == sh ? py - area.top : (py - area.top) * sh / std::max(height, 1);
-                    if (i < 0 || j < 0 || i >= copy.width() || j >= copy.height())
+                    const std::int64_t i =
+                        width == sw ? px - area.left : std::int64_t{px - area.left} * sw / std::max(width, 1);
+                    const std::int64_t j =
+                        height == sh ? py - area.top : std::int64_t{py - area.top} * sh / std::max(height, 1);
+                    if (i < 0 || j < 0 || i >= sw || j >= sh)
                         continue;
-                    s = copy.row(j)[i];
+                    if (i >= copied.left && i < copied.right && j >= copied.top && j < copied.bottom)
+                        s = copy.row(static_cast<int>(j - copied.top))[i - copied.left];
                     if (copy.monochrome && !destMono)
                         s = monoToColor(s, dest);
                     else if (!copy.monochrome && destMono)
@@ -700,13 +713,16 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
         if (t.surface->contains(x, y) && t.clip->contains(x, y))
             t.surface->row(y)[x] ^= 0xFFFFFF;
     };
-    for (int x = s.left; x < s.right; ++x) {
+    // Walked only where the surface is: the dots depend on x + y alone.
+    const int xFrom = std::max(s.left, 0), xTo = std::min(s.right, t.surface->width());
+    const int yFrom = std::max(s.top + 1, 0), yTo = std::min(s.bottom - 1, t.surface->height());
+    for (int x = xFrom; x < xTo; ++x) {
         if ((x + s.top) % 2 == 0)
             flip(x, s.top);
         if (s.bottom - 1 > s.top && (x + s.bottom - 1) % 2 == 0)
             flip(x, s.bottom - 1);
     }
-    for (int y = s.top + 1; y < s.bottom - 1; ++y) {
+    for (int y = yFrom; y < yTo; ++y) {
         if ((s.left + y) % 2 == 0)
             flip(s.left, y);
         if (s.right - 1 > s.left && (s.right - 1 + y) % 2 == 0)

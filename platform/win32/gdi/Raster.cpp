@@ -35,8 +35,11 @@ public:
         // A pen of width w covers offsets -(w/2) .. (w-1)/2 round its centre.
         const int lo = -(width / 2), hi = (width - 1) / 2;
         const double r = width / 2.0;
-        for (int dy = lo; dy <= hi; ++dy)
-            for (int dx = lo; dx <= hi; ++dx) {
+        // Only the offsets that land in the box: a wide pen far outside costs nothing.
+        const int dyFrom = std::max(lo, box_.top - cy), dyTo = std::min(hi, box_.bottom - 1 - cy);
+        const int dxFrom = std::max(lo, box_.left - cx), dxTo = std::min(hi, box_.right - 1 - cx);
+        for (int dy = dyFrom; dy <= dyTo; ++dy)
+            for (int dx = dxFrom; dx <= dxTo; ++dx) {
                 const double fx = dx + 0.5 - (width % 2 ? 0.5 : 0.0);
                 const double fy = dy + 0.5 - (width % 2 ? 0.5 : 0.0);
                 if (width <= 3 || fx * fx + fy * fy <= r * r)
@@ -88,6 +91,10 @@ void bresenham(POINT a, POINT b, bool lastPoint, F&& visit) {
         }
     }
 }
+
+// The first pixel whose centre lies right of x, held to 0 .. width so that a
+// span far outside the surface is not walked.
+int spanEnd(double x, int width) { return static_cast<int>(std::clamp(std::ceil(x - 0.5), 0.0, double(width))); }
 
 RECT boundsOf(const std::vector<POINT>& points, int pad) {
     RECT b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
@@ -222,8 +229,11 @@ void line(Surface& s, const Region& clip, POINT a, POINT b, DWORD pixel, int wid
 void polyline(Surface& s, const Region& clip, const std::vector<POINT>& points, DWORD pixel, int width, int mode) {
     if (points.size() < 2)
         return;
-    const int w = std::max(width, 1);
-    const RECT box = boundsOf(points, w);
+    // Wider than any surface is as wide as it needs to be (and keeps the pads
+    // below from overflowing).
+    const int w = std::clamp(width, 1, 1 << 20);
+    // The mask covers only what can be drawn: the surface.
+    const RECT box = intersection(boundsOf(points, w), s.bounds());
     Mask mask(box);
     for (std::size_t i = 1; i < points.size(); ++i) {
         // A one-pixel polyline leaves out its final point, as LineTo does.
@@ -242,7 +252,8 @@ void fillPolygon(Surface& s, const Region& clip, const std::vector<POINT>& point
     if (points.size() < 3)
         return;
     const RECT box = boundsOf(points, 0);
-    for (int y = box.top; y < box.bottom; ++y) {
+    const RECT rows = intersection(box, s.bounds());
+    for (int y = rows.top; y < rows.bottom; ++y) {
         // Sample at the pixel centre; Win32 fills the interior left of the
         // right edges, so spans are [x0, x1).
         const double sy = y + 0.5;
@@ -254,8 +265,8 @@ void fillPolygon(Surface& s, const Region& clip, const std::vector<POINT>& point
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int x0 = static_cast<int>(std::ceil(xs[i] - 0.5));
-            const int x1 = static_cast<int>(std::ceil(xs[i + 1] - 0.5));
+            const int x0 = spanEnd(xs[i], s.width());
+            const int x1 = spanEnd(xs[i + 1], s.width());
             for (int x = x0; x < x1; ++x)
                 if (s.contains(x, y) && clip.contains(x, y)) {
                     DWORD& d = s.row(y)[x];
@@ -271,12 +282,13 @@ void fillEllipse(Surface& s, const Region& clip, const RECT& box, const Paint& p
     const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
     if (rx <= 0 || ry <= 0)
         return;
-    for (int y = box.top; y < box.bottom; ++y) {
+    const RECT rows = intersection(box, s.bounds());
+    for (int y = rows.top; y < rows.bottom; ++y) {
         const double fy = (y + 0.5 - cy) / ry;
         if (fy * fy > 1)
             continue;
         const double half = rx * std::sqrt(1 - fy * fy);
-        const int x0 = static_cast<int>(std::ceil(cx - half - 0.5)), x1 = static_cast<int>(std::ceil(cx + half - 0.5));
+        const int x0 = spanEnd(cx - half, s.width()), x1 = spanEnd(cx + half, s.width());
         for (int x = x0; x < x1; ++x)
             if (s.contains(x, y) && clip.contains(x, y)) {
                 DWORD& d = s.row(y)[x];
@@ -292,7 +304,7 @@ void frameEllipse(Surface& s, const Region& clip, const RECT& box, DWORD pixel, 
     if (rx < 0 || ry < 0)
         return;
     std::vector<POINT> outline;
-    const int steps = std::max(16, static_cast<int>((rx + ry) * 4));
+    const int steps = static_cast<int>(std::clamp((rx + ry) * 4, 16.0, double{1 << 20}));
     for (int i = 0; i <= steps; ++i) {
         const double t = 2 * 3.14159265358979 * i / steps;
         outline.push_back(POINT{static_cast<LONG>(std::lround(cx + rx * std::cos(t))),

@@ -1,6 +1,8 @@
 // Fonts and text: CreateFont, TextOut, DrawText, metrics, DrawState.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/win32/WinGdi.h"
@@ -304,7 +306,9 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     auto font = d ? fontOfDc(d) : nullptr;
     if (!font || !rect)
         return 0;
-    const int boxWidth = rect->right - rect->left;
+    // In 64 bits: any rectangle a caller passes has a width and a middle.
+    const int boxWidth =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect->right} - rect->left, INT_MIN, INT_MAX));
     const std::vector<Line> lines = layoutText(*font, textOf(text, count), format, boxWidth);
     const int lineHeight = font->height();
     const int total = lineHeight * static_cast<int>(lines.size());
@@ -319,7 +323,7 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     int y = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+            y = static_cast<int>(rect->top + (std::int64_t{rect->bottom} - rect->top - lineHeight) / 2);
         else if (format & DT_BOTTOM)
             y = rect->bottom - lineHeight;
     }

@@ -1,5 +1,7 @@
 // GDI: raster operations, edges, masks, clipping and drawing state.
 
+#include <climits>
+
 #include "WindowFixture.h"
 #include "platform/win32/display/Desktop.h"
 
@@ -288,4 +290,102 @@ TEST_F(Gdi, DisabledBitmapsAreEmbossedFromTheirShape) {
     EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 0, 0)); // normal: the bitmap as it is
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(255, 255, 255));
     DeleteObject(image);
+}
+
+namespace {
+
+// Drawing with coordinates, sizes and pens far beyond the surface, through a
+// clip rectangle inside it: the sanitizers catch writes outside the surface,
+// the pixels around the clip catch writes outside the clip.
+struct FarDrawing {
+    const char* what;
+    void (*draw)(HDC dc);
+};
+
+constexpr int kHuge = INT_MAX - 2;
+constexpr int kTiny = INT_MIN + 2;
+
+void withPen(HDC dc, int width, void (*draw)(HDC)) {
+    HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    draw(dc);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+const FarDrawing kFarDrawings[] = {
+    {"FillRect over every coordinate",
+     [](HDC dc) {
+         RECT r{kTiny, kTiny, kHuge, kHuge};
+         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+     }},
+    {"Rectangle over every coordinate", [](HDC dc) { Rectangle(dc, kTiny, kTiny, kHuge, kHuge); }},
+    {"FrameRect, DrawEdge, DrawFocusRect, InvertRect",
+     [](HDC dc) {
+         RECT r{kTiny, kTiny, kHuge, kHuge};
+         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+         DrawFocusRect(dc, &r);
+         InvertRect(dc, &r);
+     }},
+    {"Ellipse far larger than the surface", [](HDC dc) { Ellipse(dc, -100000, -100000, 100000, 100000); }},
+    {"lines from far outside",
+     [](HDC dc) {
+         MoveToEx(dc, -1000000, 3, nullptr);
+         LineTo(dc, 1000000, 12);
+         POINT p[] = {{-1000000, 0}, {1000000, 3}, {4, 1000000}};
+         Polygon(dc, p, 3);
+     }},
+    {"a pen wider than the surface",
+     [](HDC dc) {
+         withPen(dc, 5000, [](HDC d) {
+             MoveToEx(d, 0, 0, nullptr);
+             LineTo(d, 10, 10);
+         });
+     }},
+    {"a wide pen from far outside",
+     [](HDC dc) {
+         withPen(dc, 50, [](HDC d) {
+             MoveToEx(d, -30000, -30000, nullptr);
+             LineTo(d, 30000, 30000);
+         });
+     }},
+    {"BitBlt of sizes far beyond both surfaces",
+     [](HDC dc) {
+         BitBlt(dc, -10, -10, 100000, 100000, dc, 5, 5, SRCCOPY);
+         BitBlt(dc, 5, 5, 100000, 100000, dc, -50, -50, SRCINVERT);
+         BitBlt(dc, kTiny, kTiny, kHuge, kHuge, dc, 0, 0, SRCCOPY);
+         StretchBlt(dc, 0, 0, 100000, 3, dc, 0, 0, 3, 100000, SRCCOPY);
+     }},
+    {"text at the edges and beyond",
+     [](HDC dc) {
+         TextOut(dc, 12, 12, "WWW\xe6\x97\xa5", 6);
+         TextOut(dc, -5, -5, "gjy", 3);
+         TextOut(dc, kHuge, kHuge, "A", 1);
+         TextOut(dc, kTiny, kTiny, "A", 1);
+         RECT r{kTiny, kTiny, kHuge, kHuge};
+         DrawText(dc, "Hello &world", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         RECT small{8, 8, 12, 12};
+         DrawText(dc, "Hello", -1, &small, DT_NOCLIP);
+     }},
+};
+
+} // namespace
+
+TEST_F(Gdi, DrawingFarOutsideStaysInTheSurfaceAndTheClip) {
+    for (const FarDrawing& c : kFarDrawings) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(20, 20, RGB(255, 255, 255));
+        IntersectClipRect(canvas.dc, 5, 5, 15, 15);
+        c.draw(canvas.dc);
+        SelectClipRgn(canvas.dc, nullptr); // GetPixel reads only inside the clip
+        const std::vector<COLORREF> pixels = canvas.pixels();
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (x < 5 || y < 5 || x >= 15 || y >= 15) {
+                    ASSERT_EQ(pixels[static_cast<std::size_t>(y * 20 + x)], RGB(255, 255, 255)) << x << "," << y;
+                }
+            }
+        }
+    }
 }
