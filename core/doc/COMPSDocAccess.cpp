@@ -128,60 +128,50 @@ HRESULT enumerateEvent(ISeqSong* song, bool first, SEQKEY* key, SEQEVENT* found,
     return hr;
 }
 
+// One step of an event enumeration into the caller's record. A Find step
+// always hands over what the host filled (an empty record at the end); a Walk
+// step hands over only a found event, but always moves the caller's handle.
+BOOL stepEvent(COMPSDoc& doc, ISeqSong* song, bool first, bool walk, SEQKEY key, DWORD* event, SEQEVENT* record,
+               DWORD* cursor, DWORD kindMask) {
+    SEQEVENT found{};
+    if (FAILED(enumerateEvent(song, first, &key, &found, cursor, kindMask)))
+        return FALSE;
+    if (walk) {
+        *event = key.event;
+        if (key.event == 0) {
+            lyra::discardEvent(found);
+            return TRUE;
+        }
+    }
+    if (key.event != 0 && !doc.ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
+        lyra::discardEvent(found);
+        return FALSE;
+    }
+    *event = key.event;
+    *record = found;
+    return TRUE;
+}
+
 } // namespace
 
 BOOL COMPSDoc::FindFirstEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
     zero(record);
     if (!m_pSong || !event || !record || !cursor)
         return FALSE;
-    SEQKEY key{track, block, 0};
-    SEQEVENT found{};
-    if (FAILED(enumerateEvent(m_pSong, true, &key, &found, cursor, kindMask)))
-        return FALSE;
-    if (key.event != 0 && !ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *event = key.event;
-    *record = found;
-    return TRUE;
+    return stepEvent(*this, m_pSong, true, false, {track, block, 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::FindNextEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
     zero(record);
     if (!m_pSong || !event || !record || !cursor)
         return FALSE;
-    SEQKEY key{track, block, *event};
-    SEQEVENT found{};
-    if (FAILED(enumerateEvent(m_pSong, false, &key, &found, cursor, kindMask)))
-        return FALSE;
-    if (key.event != 0 && !ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *event = key.event;
-    *record = found;
-    return TRUE;
+    return stepEvent(*this, m_pSong, false, false, {track, block, *event}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::WalkFirstEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
     if (!m_pSong || !event || !record || !cursor)
         return FALSE;
-    SEQKEY key{track, block, 0};
-    SEQEVENT found{};
-    if (FAILED(enumerateEvent(m_pSong, true, &key, &found, cursor, kindMask)))
-        return FALSE;
-    *event = key.event;
-    if (key.event == 0) {
-        lyra::discardEvent(found);
-        return TRUE;
-    }
-    if (!ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *record = found;
-    return TRUE;
+    return stepEvent(*this, m_pSong, true, true, {track, block, 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::WalkNextEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
@@ -189,21 +179,7 @@ BOOL COMPSDoc::WalkNextEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* r
         lyra::discardEvent(*record);
     if (!m_pSong || !event || !record || !cursor)
         return FALSE;
-    SEQKEY key{track, block, *event};
-    SEQEVENT found{};
-    if (FAILED(enumerateEvent(m_pSong, false, &key, &found, cursor, kindMask)))
-        return FALSE;
-    *event = key.event;
-    if (key.event == 0) {
-        lyra::discardEvent(found);
-        return TRUE;
-    }
-    if (!ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *record = found;
-    return TRUE;
+    return stepEvent(*this, m_pSong, false, true, {track, block, *event}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::ReadEvent(DWORD track, DWORD block, DWORD event, SEQEVENT* record, DWORD kindMask) {
