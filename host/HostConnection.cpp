@@ -58,6 +58,23 @@ EventMap::const_iterator visitEvent(const Block& block, EventMap::const_iterator
     return it;
 }
 
+// The handle of the item a walk visits after the one at i (0 at the end),
+// which the cursor carries to the next call.
+DWORD trackAfter(const Song& song, std::size_t i, DWORD mask) {
+    const std::size_t n = visitTrack(song, i + 1, mask);
+    return n == Song::npos ? 0 : song.tracks()[n]->handle;
+}
+
+DWORD blockAfter(const Track& track, std::size_t i, DWORD mask) {
+    const std::size_t n = visitBlock(track, i + 1, mask);
+    return n == Song::npos ? 0 : track.blocks[n]->handle;
+}
+
+DWORD eventAfter(const Block& block, EventMap::const_iterator it, DWORD mask) {
+    const auto n = visitEvent(block, std::next(it), mask);
+    return n == block.events.end() ? 0 : n->first.handle;
+}
+
 HRESULT none(SEQKEY* key, DWORD level, void* record, DWORD* cursor) {
     zeroRecord(level, record);
     if (level == SEQLEVEL_TRACK)
@@ -144,6 +161,15 @@ HRESULT HostConnection::fillRecord(const SEQKEY& key, DWORD level, void* record,
     }
 }
 
+HRESULT HostConnection::answer(const SEQKEY& found, DWORD level, void* record, DWORD mask, DWORD next, SEQKEY* key,
+                               DWORD* cursor) {
+    if (HRESULT hr = fillRecord(found, level, record, mask); FAILED(hr))
+        return hr;
+    *key = found;
+    *cursor = next;
+    return S_OK;
+}
+
 HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD mask) {
     LYRA_HOST_ENTRY(GetFirst);
     if (!key || !record || !cursor)
@@ -155,12 +181,7 @@ HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* 
         if (i == Song::npos)
             return none(key, level, record, cursor);
         const SEQKEY k{song.tracks()[i]->handle, 0, 0};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
-            return hr;
-        const std::size_t n = visitTrack(song, i + 1, mask);
-        *key = k;
-        *cursor = n == Song::npos ? 0 : song.tracks()[n]->handle;
-        return S_OK;
+        return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
     }
     case SEQLEVEL_BLOCK: {
         const Track* t = song.track(key->track);
@@ -170,12 +191,7 @@ HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* 
         if (i == Song::npos)
             return none(key, level, record, cursor);
         const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
-            return hr;
-        const std::size_t n = visitBlock(*t, i + 1, mask);
-        *key = k;
-        *cursor = n == Song::npos ? 0 : t->blocks[n]->handle;
-        return S_OK;
+        return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
     }
     case SEQLEVEL_EVENT: {
         const Block* b = song.block(key->track, key->block);
@@ -185,12 +201,7 @@ HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* 
         if (it == b->events.end())
             return none(key, level, record, cursor);
         const SEQKEY k{key->track, key->block, it->first.handle};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
-            return hr;
-        auto n = visitEvent(*b, std::next(it), mask);
-        *key = k;
-        *cursor = n == b->events.end() ? 0 : n->first.handle;
-        return S_OK;
+        return answer(k, level, record, mask, eventAfter(*b, it, mask), key, cursor);
     }
     default:
         return E_INVALIDARG;
@@ -214,12 +225,7 @@ HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* c
         if (i == Song::npos)
             return none(key, level, record, cursor);
         const SEQKEY k{song.tracks()[i]->handle, 0, 0};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
-            return hr;
-        const std::size_t n = visitTrack(song, i + 1, mask);
-        *key = k;
-        *cursor = n == Song::npos ? 0 : song.tracks()[n]->handle;
-        return S_OK;
+        return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
     }
     case SEQLEVEL_BLOCK: {
         const Track* t = song.track(key->track);
@@ -233,12 +239,7 @@ HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* c
         if (i == Song::npos)
             return none(key, level, record, cursor);
         const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
-        if (HRESULT hr = fillRecord(k, level, record, mask); FAILED(hr))
-            return hr;
-        const std::size_t n = visitBlock(*t, i + 1, mask);
-        *key = k;
-        *cursor = n == Song::npos ? 0 : t->blocks[n]->handle;
-        return S_OK;
+        return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
     }
     case SEQLEVEL_EVENT: {
         const Block* b = song.block(key->track, key->block);
@@ -257,9 +258,8 @@ HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* c
                                          it->second, host_->faults().timesInMilliseconds);
             FAILED(hr))
             return hr;
-        auto n = visitEvent(*b, std::next(it), mask);
         *key = k;
-        *cursor = n == b->events.end() ? 0 : n->first.handle;
+        *cursor = eventAfter(*b, it, mask);
         return S_OK;
     }
     default:

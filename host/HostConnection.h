@@ -73,6 +73,9 @@ public:
 private:
     ~HostConnection();
     HRESULT fillRecord(const SEQKEY& key, DWORD level, void* record, DWORD kindMask);
+    // Fills the record of the item found and hands the caller its key and the
+    // cursor for the next step.
+    HRESULT answer(const SEQKEY& found, DWORD level, void* record, DWORD mask, DWORD next, SEQKEY* key, DWORD* cursor);
 
     SeqHost* host_;
     DWORD owner_;
