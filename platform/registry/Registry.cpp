@@ -40,6 +40,15 @@ std::optional<std::vector<std::string>> splitSubKey(LPCSTR subKey) {
 
 bool granted(REGSAM access, REGSAM needed) { return (access & MAXIMUM_ALLOWED) || (access & needed) == needed; }
 
+// The key behind an open handle, when the handle was opened with the access
+// the call needs.
+LONG resolveFor(RegistryStore& store, HKEY key, REGSAM needed, RegistryKey** node) {
+    RegistryKeyRef ref;
+    if (LONG rc = store.resolve(key, &ref, node); rc != ERROR_SUCCESS)
+        return rc;
+    return granted(ref.access, needed) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 REGSAM effectiveAccess(REGSAM access) { return (access & MAXIMUM_ALLOWED) ? KEY_ALL_ACCESS : access; }
 
 bool isString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
@@ -179,12 +188,9 @@ LONG RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, D
     if (isString(type) && !bytes.empty() && bytes.back() == 0)
         bytes.pop_back();
     return RegistryStore::instance().write([&](RegistryStore& s, bool* changed) {
-        RegistryKeyRef ref;
         RegistryKey* node = nullptr;
-        if (LONG rc = s.resolve(key, &ref, &node); rc != ERROR_SUCCESS)
+        if (LONG rc = resolveFor(s, key, KEY_SET_VALUE, &node); rc != ERROR_SUCCESS)
             return rc;
-        if (!granted(ref.access, KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
         *changed = node->setValue(name ? name : "", type, std::move(bytes));
         return ERROR_SUCCESS;
     });
@@ -192,12 +198,9 @@ LONG RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, D
 
 LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
     return RegistryStore::instance().read([&](RegistryStore& s) {
-        RegistryKeyRef ref;
         RegistryKey* node = nullptr;
-        if (LONG rc = s.resolve(key, &ref, &node); rc != ERROR_SUCCESS)
+        if (LONG rc = resolveFor(s, key, KEY_QUERY_VALUE, &node); rc != ERROR_SUCCESS)
             return rc;
-        if (!granted(ref.access, KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
         const RegistryValue* v = node->value(name ? name : "");
         return v ? copyData(*v, type, data, size) : ERROR_FILE_NOT_FOUND;
     });
@@ -258,12 +261,9 @@ LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
 LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR keyClass, LPDWORD classSize,
                   FILETIME* lastWrite) {
     return RegistryStore::instance().read([&](RegistryStore& s) {
-        RegistryKeyRef ref;
         RegistryKey* node = nullptr;
-        if (LONG rc = s.resolve(key, &ref, &node); rc != ERROR_SUCCESS)
+        if (LONG rc = resolveFor(s, key, KEY_ENUMERATE_SUB_KEYS, &node); rc != ERROR_SUCCESS)
             return rc;
-        if (!granted(ref.access, KEY_ENUMERATE_SUB_KEYS))
-            return ERROR_ACCESS_DENIED;
         if (index >= node->children().size())
             return ERROR_NO_MORE_ITEMS;
         const RegistryKey& child = *std::next(node->children().begin(), index)->second;
@@ -282,12 +282,9 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, 
 LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
                   LPDWORD dataSize) {
     return RegistryStore::instance().read([&](RegistryStore& s) {
-        RegistryKeyRef ref;
         RegistryKey* node = nullptr;
-        if (LONG rc = s.resolve(key, &ref, &node); rc != ERROR_SUCCESS)
+        if (LONG rc = resolveFor(s, key, KEY_QUERY_VALUE, &node); rc != ERROR_SUCCESS)
             return rc;
-        if (!granted(ref.access, KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
         if (index >= node->values().size())
             return ERROR_NO_MORE_ITEMS;
         const RegistryValue& v = std::next(node->values().begin(), index)->second;
@@ -330,12 +327,9 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
 
 LONG RegDeleteValue(HKEY key, LPCSTR name) {
     return RegistryStore::instance().write([&](RegistryStore& s, bool* changed) {
-        RegistryKeyRef ref;
         RegistryKey* node = nullptr;
-        if (LONG rc = s.resolve(key, &ref, &node); rc != ERROR_SUCCESS)
+        if (LONG rc = resolveFor(s, key, KEY_SET_VALUE, &node); rc != ERROR_SUCCESS)
             return rc;
-        if (!granted(ref.access, KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
         if (!node->removeValue(name ? name : ""))
             return ERROR_FILE_NOT_FOUND;
         *changed = true;
