@@ -1,6 +1,7 @@
 #include "platform/win32/window/WindowClass.h"
 
 #include "platform/win32/Module.h"
+#include "platform/win32/controls/SystemClasses.h"
 
 #include <mutex>
 #include <vector>
@@ -82,6 +83,7 @@ ATOM registerSystemClass(const WNDCLASS& wc) {
 }
 
 std::shared_ptr<const WindowClass> findWindowClass(HINSTANCE instance, LPCSTR name) {
+    ensureSystemClasses();
     std::lock_guard lock(g_mutex);
     if (auto c = find(instance, name, false))
         return c;
