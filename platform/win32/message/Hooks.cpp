@@ -4,6 +4,8 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/win32/ExceptionBarrier.h"
+
 namespace {
 
 constexpr DWORD ERROR_INVALID_HOOK_FILTER = 1426;
@@ -29,7 +31,9 @@ void callWindowProcHooks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
     if (!t_hooks || t_hooks->empty())
         return;
     CWPSTRUCT cwp{lParam, wParam, message, hwnd};
-    t_hooks->front().proc(HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+    const HOOKPROC proc = t_hooks->front().proc;
+    lyra::guardResult(LRESULT{0},
+                      [&] { return proc(HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp)); });
 }
 
 } // namespace lyra
@@ -71,5 +75,6 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     auto it = std::find_if(t_hooks->begin(), t_hooks->end(), [&](const Hook& h) { return h.handle == hook; });
     if (it == t_hooks->end() || it + 1 == t_hooks->end())
         return 0;
-    return (it + 1)->proc(code, wParam, lParam);
+    const HOOKPROC proc = (it + 1)->proc;
+    return lyra::guardResult(LRESULT{0}, [&] { return proc(code, wParam, lParam); });
 }

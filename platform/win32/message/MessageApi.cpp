@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/input/Input.h"
@@ -27,6 +28,13 @@ constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 MSG stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(lyra::clockNow()), lyra::inputState().cursor};
+}
+
+// Every window procedure is entered here. One that throws answers what a
+// failed handler would: creation is refused, anything else reads as 0.
+LRESULT callProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT failed = message == WM_CREATE ? -1 : 0;
+    return lyra::guardResult(failed, [&] { return proc(hwnd, message, wParam, lParam); });
 }
 
 bool rangeIncludes(UINT min, UINT max, UINT message) {
@@ -57,7 +65,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     w = findWindow(hwnd); // a hook may have destroyed it
     if (!w || !w->proc)
         return 0;
-    return w->proc(hwnd, message, wParam, lParam);
+    return callProc(w->proc, hwnd, message, wParam, lParam);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -193,13 +201,13 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(lyra::clockNow()));
+        lyra::guardResult(0, [&] { proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(lyra::clockNow())); });
         return 0;
     }
     Window* w = findWindow(msg->hwnd);
     if (!w || !w->proc)
         return 0;
-    const LRESULT result = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    const LRESULT result = callProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A window procedure that does not paint gives up its update area,
         // so the loop does not spin on WM_PAINT.
@@ -222,7 +230,7 @@ DWORD GetQueueStatus(UINT) {
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    return proc ? callProc(proc, hwnd, message, wParam, lParam) : 0;
 }
 
 // ---- timers and time -------------------------------------------------------------------
