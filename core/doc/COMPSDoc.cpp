@@ -64,11 +64,13 @@ void COMPSDoc::OnHostNotify(const SEQNOTIFY* notify) {
 void COMPSDoc::OnHostPosition(LONG ticks, LONG /*reserved*/) {
     if (ticks < 0)
         return;
-    CSingleLock lock(&m_viewLock, TRUE);
+    CSingleLock lock(GetViewListLock(), TRUE);
     POSITION pos = GetFirstViewPosition();
     while (pos)
         GetNextView(pos)->PostMessage(kPositionMessage, 0, static_cast<LPARAM>(ticks));
 }
+
+CSyncObject* COMPSDoc::GetViewListLock() { return &m_viewLock; }
 
 HRESULT COMPSDoc::GetHostInterface(REFIID iid, void** out) {
     if (!out)

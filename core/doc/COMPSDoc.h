@@ -106,8 +106,10 @@ public:
     POSITION GetSnapshotStart() const;
     BOOL NextSnapshotEntry(POSITION* pos, DWORD* track, DWORD* block, const CBlockSnapshot::Events** events) const;
 
-    // Guards the walk over the view list against the position thread.
-    CCriticalSection m_viewLock;
+    // The view lock: the position thread walks the view list under it, views
+    // come and go under it (CDocument takes it), and the page holds it while
+    // it builds or tears down its window. A thread may take it again.
+    CSyncObject* GetViewListLock() override;
 
 protected:
     ISeqSong* m_pSong = nullptr;
@@ -120,6 +122,7 @@ protected:
     CBlockSnapshot m_snapshot;
     BYTE m_bReading = 0;
     BYTE m_bEditing = 0;
+    CCriticalSection m_viewLock;
 
     // A document released while still connected disconnects first.
     void OnFinalRelease() override;

@@ -1,6 +1,29 @@
 #include "platform/afx/CDocument.h"
 
+#include "platform/afx/CSyncObject.h"
 #include "platform/afx/CView.h"
+
+namespace {
+
+// Holds the document's view-list lock for a scope, when it has one.
+class ViewListGuard {
+public:
+    explicit ViewListGuard(CSyncObject* lock) : m_pLock(lock) {
+        if (m_pLock)
+            m_pLock->Lock();
+    }
+    ~ViewListGuard() {
+        if (m_pLock)
+            m_pLock->Unlock();
+    }
+    ViewListGuard(const ViewListGuard&) = delete;
+    ViewListGuard& operator=(const ViewListGuard&) = delete;
+
+private:
+    CSyncObject* m_pLock;
+};
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -25,21 +48,29 @@ CView* CDocument::GetNextView(POSITION& pos) const { return static_cast<CView*>(
 void CDocument::AddView(CView* view) {
     ASSERT(view != nullptr);
     ASSERT(view->m_pDocument == nullptr);
-    ASSERT(m_viewList.Find(view) == nullptr);
-    m_viewList.AddTail(view);
-    view->m_pDocument = this;
+    {
+        ViewListGuard guard(GetViewListLock());
+        ASSERT(m_viewList.Find(view) == nullptr);
+        m_viewList.AddTail(view);
+        view->m_pDocument = this;
+    }
     OnChangedViewList();
 }
 
 void CDocument::RemoveView(CView* view) {
     ASSERT(view != nullptr);
     ASSERT(view->m_pDocument == this);
-    POSITION pos = m_viewList.Find(view);
-    ASSERT(pos != nullptr);
-    m_viewList.RemoveAt(pos);
-    view->m_pDocument = nullptr;
+    {
+        ViewListGuard guard(GetViewListLock());
+        POSITION pos = m_viewList.Find(view);
+        ASSERT(pos != nullptr);
+        m_viewList.RemoveAt(pos);
+        view->m_pDocument = nullptr;
+    }
     OnChangedViewList();
 }
+
+CSyncObject* CDocument::GetViewListLock() { return nullptr; }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) {
     for (POSITION pos = GetFirstViewPosition(); pos;) {

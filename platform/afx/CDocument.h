@@ -7,6 +7,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/collections/CPtrList.h"
 
+class CSyncObject;
 class CView;
 
 class CDocument : public CCmdTarget {
@@ -26,8 +27,13 @@ public:
     // The view list, in the order views were added.
     virtual POSITION GetFirstViewPosition() const;
     virtual CView* GetNextView(POSITION& pos) const;
+    // Both change the list holding GetViewListLock, when there is one.
     void AddView(CView* view);
     void RemoveView(CView* view);
+    // The lock a document that walks its views on another thread keeps: held
+    // while the list changes. The base has none (null): its views come, go
+    // and are walked on one thread.
+    virtual CSyncObject* GetViewListLock();
     // Calls OnUpdate of every view but sender, in list order.
     void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
 

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "host/transport/Transport.h"
@@ -99,23 +101,57 @@ TEST_F(Connection, PositionsArePostedToEveryViewAndNegativeOnesAreNot) {
     doc->RemoveView(&second);
 }
 
-TEST_F(Connection, TheTransportThreadPostsWhileThePageChangesItsViewsUnderTheLock) {
+// A view that notes any post reaching it while it is not in a document's
+// list: the position thread walking a list that was changing.
+class AttachedOnlyView : public RecordingView {
+public:
+    // A view that the position thread may reach leaves the list in its own
+    // destructor: by ~CView its PostMessage is gone.
+    ~AttachedOnlyView() override {
+        if (CDocument* document = GetDocument())
+            document->RemoveView(this);
+    }
+    BOOL PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (!GetDocument())
+            strayPosts.fetch_add(1);
+        return RecordingView::PostMessage(message, wParam, lParam);
+    }
+    static inline std::atomic<int> strayPosts{0};
+};
+
+TEST_F(Connection, ViewsComeAndGoWhileTheTransportThreadPostsTheSongPosition) {
     RecordingView steady;
     doc->AddView(&steady);
+    AttachedOnlyView::strayPosts = 0;
     host.transport().useRealTime();
     ASSERT_TRUE(doc->SetTransport(1));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    RecordingView passing;
-    while (steady.posts().size() < 5 && std::chrono::steady_clock::now() < deadline) {
-        // As the page creates and destroys its window.
-        CSingleLock lock(&doc->m_viewLock, TRUE);
-        doc->AddView(&passing);
-        doc->RemoveView(&passing);
+    int passed = 0;
+    int passingPosts = 0;
+    while ((steady.posts().size() < 20 || passingPosts == 0) && std::chrono::steady_clock::now() < deadline) {
+        // As pages create and destroy their windows; each view is freed as
+        // soon as it left the list, so a walk that still reached it would
+        // touch freed memory.
+        auto first = std::make_unique<AttachedOnlyView>();
+        auto second = std::make_unique<AttachedOnlyView>();
+        {
+            // The page holds the same lock while it builds its window.
+            CSingleLock page(doc->GetViewListLock(), TRUE);
+            doc->AddView(first.get());
+        }
+        doc->AddView(second.get());
+        std::this_thread::yield();
+        doc->RemoveView(first.get());
+        passingPosts += static_cast<int>(first->posts().size() + second->posts().size());
+        second.reset(); // leaves the list as it is destroyed
+        ++passed;
     }
     ASSERT_TRUE(doc->SetTransport(0));
     host.transport().useManualClock();
+    EXPECT_GT(passingPosts, 0) << "the passing views were in the list while positions arrived";
+    EXPECT_EQ(AttachedOnlyView::strayPosts.load(), 0);
     const auto posts = steady.posts();
-    ASSERT_GE(posts.size(), 5u);
+    ASSERT_GE(posts.size(), 20u) << passed << " views passed";
     for (std::size_t i = 1; i < posts.size(); ++i) {
         EXPECT_EQ(posts[i].message, kPositionMessage);
         EXPECT_GE(posts[i].lParam, posts[i - 1].lParam) << "the song moves on while it plays";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/afx/CDocument.h"
+#include "platform/afx/CSyncObject.h"
 #include "platform/afx/CView.h"
 
 namespace {
@@ -105,4 +106,52 @@ TEST(Document, ModifiedFlag) {
     EXPECT_TRUE(doc.IsModified());
     doc.OnNewDocument();
     EXPECT_FALSE(doc.IsModified());
+}
+
+namespace {
+
+// A lock that writes its steps into the log, and a document that keeps it.
+class CLoggingLock : public CSyncObject {
+public:
+    explicit CLoggingLock(Log* log) : log(log) {}
+    BOOL Lock(DWORD) override {
+        log->lines.push_back("lock");
+        return TRUE;
+    }
+    BOOL Unlock() override {
+        log->lines.push_back("unlock");
+        return TRUE;
+    }
+    Log* log;
+};
+
+class CLockedDoc : public CDocument {
+public:
+    explicit CLockedDoc(Log* log) : lock(log), log(log) {}
+    CSyncObject* GetViewListLock() override { return &lock; }
+    void OnChangedViewList() override {
+        int views = 0;
+        for (POSITION pos = GetFirstViewPosition(); pos; GetNextView(pos))
+            ++views;
+        log->lines.push_back("changed:" + std::to_string(views));
+        CDocument::OnChangedViewList();
+    }
+    CLoggingLock lock;
+    Log* log;
+};
+
+} // namespace
+
+TEST(Document, TheViewListChangesUnderTheDocumentsLockAndIsAnnouncedAfterIt) {
+    Log log;
+    CLockedDoc doc(&log);
+    doc.m_bAutoDelete = FALSE;
+    CTestView a("a", &log), b("b", &log);
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.RemoveView(&a);
+    doc.OnCloseDocument(); // detaches b the same way
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"lock", "unlock", "changed:1", "lock", "unlock", "changed:2", "lock",
+                                                   "unlock", "changed:1", "lock", "unlock", "changed:0"}));
+    EXPECT_EQ(b.GetDocument(), nullptr);
 }
