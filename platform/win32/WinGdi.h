@@ -72,6 +72,7 @@ constexpr int OBJ_BRUSH = 2;
 constexpr int OBJ_DC = 3;
 constexpr int OBJ_FONT = 6;
 constexpr int OBJ_BITMAP = 7;
+constexpr int OBJ_REGION = 8;
 constexpr int OBJ_MEMDC = 10;
 DWORD GetObjectType(HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);

@@ -231,6 +231,13 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_STYLECHANGING/WM_STYLECHANGED: the styles before and after.
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+using LPSTYLESTRUCT = STYLESTRUCT*;
+
 struct MINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;

@@ -155,7 +155,7 @@ BOOL GlobalUnlock(HGLOBAL mem) {
         return FALSE;
     }
     if (!b->moveable) {
-        SetLastError(0);
+        SetLastError(ERROR_SUCCESS);
         return FALSE;
     }
     if (b->locks == 0) {
@@ -164,7 +164,7 @@ BOOL GlobalUnlock(HGLOBAL mem) {
     }
     if (--b->locks > 0)
         return TRUE;
-    SetLastError(0);
+    SetLastError(ERROR_SUCCESS);
     return FALSE;
 }
 

@@ -19,8 +19,6 @@ constexpr UINT kPopupId = 0xFFFFFFFF;
 // MF_APPEND, MF_CHANGE and MF_DELETE share their bits with item flags and
 // are not used by these calls; only MF_BYPOSITION says how to find the item.
 constexpr UINT kStoredFlags = ~MF_BYPOSITION;
-constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
-constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;
 
 std::mutex g_mutex;
 std::map<HMENU, std::unique_ptr<Menu>>& table() {
@@ -136,7 +134,7 @@ BOOL DestroyMenu(HMENU menu) {
         std::lock_guard lock(lyra::g_mutex);
         auto it = lyra::table().find(menu);
         if (it == lyra::table().end()) {
-            SetLastError(lyra::ERROR_INVALID_MENU_HANDLE);
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
             return FALSE;
         }
         gone = std::move(it->second);
@@ -155,7 +153,7 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
         return nullptr;
     const lyra::MenuResource* r = lyra::findMenu(instance, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
     if (!r) {
-        SetLastError(1814); // ERROR_RESOURCE_NAME_NOT_FOUND
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     HMENU menu = CreateMenu();
@@ -195,7 +193,7 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
     MenuItem* item = findMenuItem(menu, position, flags);
     if (!item) {
-        SetLastError(lyra::ERROR_MENU_ITEM_NOT_FOUND);
+        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
     }
     MenuItem next = lyra::makeItem(flags, idOrPopup, text);

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_INVALID_HOOK_FILTER = 1426;
-constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
-constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
-
 struct Hook {
     HHOOK handle;
     HOOKPROC proc;

@@ -24,8 +24,6 @@ using lyra::Window;
 
 namespace {
 
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-
 MSG stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(lyra::clockNow()), lyra::inputState().cursor};
 }
@@ -88,7 +86,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     auto queue = threadId == GetCurrentThreadId() ? MessageQueue::currentShared() : MessageQueue::forThread(threadId);
     if (!queue) {
-        SetLastError(1444); // ERROR_INVALID_THREAD_ID
+        SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     queue->post(stamped(nullptr, message, wParam, lParam));

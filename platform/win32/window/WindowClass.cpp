@@ -102,7 +102,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     }
     const ATOM atom = lyra::add(*wc, wc->hInstance);
     if (!atom)
-        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return atom;
 }
 
