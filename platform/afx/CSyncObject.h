@@ -3,8 +3,7 @@
 // CSingleLock can take any of them.
 
 #include "platform/afx/CObject.h"
-
-constexpr DWORD INFINITE = 0xFFFFFFFF;
+#include "platform/win32/thread/Threads.h" // INFINITE
 
 class CSyncObject : public CObject {
 public:

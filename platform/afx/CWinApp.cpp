@@ -6,7 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/win32/Module.h"
 
-IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 CWinApp::CWinApp(LPCSTR appName) : CWinApp(AfxGetModuleState(), appName) {}
 
@@ -15,6 +15,9 @@ CWinApp::CWinApp(AFX_MODULE_STATE* moduleState, LPCSTR appName) {
     ASSERT(moduleState->m_pCurrentWinApp == nullptr);
     m_pModuleState = moduleState;
     moduleState->m_pCurrentWinApp = this;
+    m_bAutoDelete = FALSE;
+    m_hThread = GetCurrentThread();
+    m_nThreadID = GetCurrentThreadId();
     if (appName) {
         m_strAppName = appName;
         m_pszAppName = m_strAppName;

@@ -6,12 +6,13 @@
 // and string values in named sections, in the registry under
 // HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>
 // once SetRegistryKey has named the key. Without a registry key the profile
-// reads the defaults and refuses writes.
+// reads the defaults and refuses writes. It is the CWinThread of the thread
+// that constructed it.
 
-#include "platform/afx/CCmdTarget.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/thread/CWinThread.h"
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 
 public:
@@ -22,8 +23,8 @@ public:
     explicit CWinApp(AFX_MODULE_STATE* moduleState, LPCSTR appName = nullptr);
     ~CWinApp() override;
 
-    virtual BOOL InitInstance();
-    virtual int ExitInstance();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
 
     void SetRegistryKey(LPCSTR key);
 

@@ -9,3 +9,4 @@
 #include "platform/win32/WinSystem.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/resource/Resources.h"
+#include "platform/win32/thread/Threads.h"
