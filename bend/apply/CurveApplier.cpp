@@ -29,6 +29,9 @@ constexpr DWORD kPlaying = 0x1;
 
 // The " " edit group that an audition's steps run in, each its own.
 constexpr const char* kAuditionStep = " ";
+// Marks a record of the insertion list (in its third data byte) as a point
+// of the curve rather than a bend that was already there.
+constexpr BYTE kFromCurve = 1;
 
 bool isPitchBend(const CPos1& r) { return r.m_kind == SEQEV_PITCHBEND; }
 
@@ -307,48 +310,45 @@ void CurveApplier::setRangeAfter(LONG time, BYTE range) {
         addEvent(SEQEV_CONTROL, addTicks(time, 2 * kRangeStep), kDataEntry, range);
 }
 
-int CurveApplier::InsertCurve(BOOL monitor) {
-    // 1-2: the note, its block and the curve.
+// ---- what Insert and Connect share --------------------------------------------
+
+int CurveApplier::readSpan(std::vector<BlockEvent>* events, Span* span) {
     if (!key_.IsSet())
         return IDS_PB_SELECT_NOTE;
-    std::vector<BlockEvent> events;
     {
         CReadLock lock(&doc_);
         if (!readBlockStart())
             return IDS_PB_SELECT_NOTE;
         if (curve_.IsEmpty())
             return IDS_PB_SELECT_FILE;
-        ReadBlockEvents(doc_, key_.track, key_.block, &events);
+        ReadBlockEvents(doc_, key_.track, key_.block, events);
     }
-    const LONG noteStart = model_.NoteStart();
-    const LONG base = addTicks(noteStart, model_.Offset());
-    const LONG start = std::max<LONG>(0, base);
-    const LONG end = std::max<LONG>(0, addTicks(base, curve_.GetTail()->m_workingTime));
-    // 3-4: the span to play and the ranges.
-    const LONG monitorFrom = std::min(start, noteStart);
-    const LONG monitorTo = std::max(end, model_.NoteEnd());
-    const Flags flags = rangeFlags(events);
+    const LONG base = addTicks(model_.NoteStart(), model_.Offset());
+    span->start = std::max<LONG>(0, base);
+    span->end = std::max<LONG>(0, addTicks(base, curve_.GetTail()->m_workingTime));
+    return 0;
+}
 
-    // 5: one undo step, or for an audition the preview.
-    std::optional<CEditGroup> group;
-    group.emplace(&doc_, SlurlineString(IDS_PB_INSERT_STEP));
+bool CurveApplier::openStep(std::optional<CEditGroup>* group, BOOL monitor) {
+    group->emplace(&doc_, SlurlineString(IDS_PB_INSERT_STEP));
     if (!doc_.IsEditing())
-        return 0;
-    if (monitor) {
-        group.reset();
-        if (!beginPreview())
-            return 0;
-    }
+        return false;
+    if (!monitor)
+        return true;
+    group->reset();
+    return beginPreview();
+}
 
-    // 6-7: clear the span.
-    deleteBends(events, start, end);
+void CurveApplier::clearSpan(const std::vector<BlockEvent>& events, const Span& span, const Flags& flags) {
+    deleteBends(events, span.start, span.end);
     if (flags.rangeAfter)
-        deleteRangeSettings(events, start, end);
+        deleteRangeSettings(events, span.start, span.end);
+}
 
-    // 8: the insertion list.
-    CPosList1 insertion;
-    LONG first = 0;
-    LONG last = 0;
+// ---- Insert ------------------------------------------------------------------
+
+CurveApplier::Bounds CurveApplier::curveBounds() const {
+    Bounds bounds;
     int counted = 0;
     POSITION p = curve_.GetHeadPosition();
     CPos1* r = nullptr;
@@ -357,38 +357,44 @@ int CurveApplier::InsertCurve(BOOL monitor) {
             continue;
         const LONG t = model_.PlacedTime(*r);
         if (counted++ == 0)
-            first = t;
+            bounds.first = t;
         else
-            last = t;
+            bounds.last = t;
     }
-    if (add_) {
-        int prev = PITCHBEND_CENTRE;
-        auto addCopy = [&](LONG time, int value) {
-            auto copy = std::make_unique<CPos1>();
-            copy->m_kind = SEQEV_PITCHBEND;
-            copy->SetBendValue(value);
-            copy->SetAllTimes(time);
-            return insertion.AddTail(std::move(copy));
-        };
-        POSITION b = bends_.GetHeadPosition();
-        CPos1* bend = nullptr;
-        while (bends_.GetNext(&b, &bend)) {
-            const LONG t = bend->m_loadedTime;
-            if (t < first) {
-                prev = bend->GetBendValue();
-                continue;
-            }
-            if (t > last)
-                break;
-            if (insertion.IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE) && t != first)
-                addCopy(first, prev);
-            addCopy(t, bend->GetBendValue());
+    return bounds;
+}
+
+void CurveApplier::copyExistingBends(CPosList1* insertion, const Bounds& bounds) const {
+    int prev = PITCHBEND_CENTRE;
+    auto addCopy = [&](LONG time, int value) {
+        auto copy = std::make_unique<CPos1>();
+        copy->m_kind = SEQEV_PITCHBEND;
+        copy->SetBendValue(value);
+        copy->SetAllTimes(time);
+        insertion->AddTail(std::move(copy));
+    };
+    POSITION b = bends_.GetHeadPosition();
+    CPos1* bend = nullptr;
+    while (bends_.GetNext(&b, &bend)) {
+        const LONG t = bend->m_loadedTime;
+        if (t < bounds.first) {
+            prev = bend->GetBendValue();
+            continue;
         }
-        if (insertion.IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE))
-            addCopy(first, prev);
+        if (t > bounds.last)
+            break;
+        if (insertion->IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE) && t != bounds.first)
+            addCopy(bounds.first, prev);
+        addCopy(t, bend->GetBendValue());
     }
+    if (insertion->IsEmpty() && prev != static_cast<int>(PITCHBEND_CENTRE))
+        addCopy(bounds.first, prev);
+}
+
+void CurveApplier::addCurvePoints(CPosList1* insertion, const Flags& flags) const {
     POSITION cursor = nullptr;
-    p = curve_.GetHeadPosition();
+    POSITION p = curve_.GetHeadPosition();
+    CPos1* r = nullptr;
     while (curve_.GetNext(&p, &r)) {
         const bool bend = isPitchBend(*r);
         if (!bend && !(r->m_kind == SEQEV_CONTROL && flags.rangeBefore))
@@ -399,70 +405,132 @@ int CurveApplier::InsertCurve(BOOL monitor) {
         rec->SetAllTimes(t);
         if (bend) {
             rec->SetBendValue(model_.ShapedValue(*r));
-            rec->m_data[2] = 1; // from the curve
+            rec->m_data[2] = kFromCurve;
         } else {
             rec->m_data[0] = r->m_data[0];
             rec->m_data[1] = r->m_data[1];
         }
-        insertion.InsertSorted(&cursor, t, std::move(rec));
+        insertion->InsertSorted(&cursor, t, std::move(rec));
     }
+}
 
-    // 9: every point carries the latest offsets of the curve and of the bends
-    // already there.
+void CurveApplier::mergeOffsets(CPosList1* insertion) {
+    constexpr int centre = PITCHBEND_CENTRE;
     int curveOffset = 0;
     int existingOffset = 0;
-    p = insertion.GetHeadPosition();
-    while (insertion.GetNext(&p, &r)) {
+    POSITION p = insertion->GetHeadPosition();
+    CPos1* r = nullptr;
+    while (insertion->GetNext(&p, &r)) {
         if (!isPitchBend(*r))
             continue;
-        const int own = r->GetBendValue() - static_cast<int>(PITCHBEND_CENTRE);
-        if (r->m_data[2] == 1) {
-            r->SetBendValue(own + existingOffset + static_cast<int>(PITCHBEND_CENTRE));
+        const int own = r->GetBendValue() - centre;
+        if (r->m_data[2] == kFromCurve) {
+            r->SetBendValue(own + existingOffset + centre);
             curveOffset = own;
         } else {
-            r->SetBendValue(own + curveOffset + static_cast<int>(PITCHBEND_CENTRE));
+            r->SetBendValue(own + curveOffset + centre);
             existingOffset = own;
         }
     }
+}
 
-    // 10: write; of several bends at one time only the last.
-    {
-        CEditGroup step(&doc_, kAuditionStep);
-        p = insertion.GetHeadPosition();
-        while (insertion.GetNext(&p, &r)) {
-            const LONG t = r->m_loadedTime;
-            if (t < first)
+void CurveApplier::writeInsertion(const CPosList1& insertion, const Bounds& bounds, const Flags& flags) {
+    CEditGroup step(&doc_, kAuditionStep);
+    POSITION p = insertion.GetHeadPosition();
+    CPos1* r = nullptr;
+    while (insertion.GetNext(&p, &r)) {
+        const LONG t = r->m_loadedTime;
+        if (t < bounds.first)
+            continue;
+        if (t > bounds.last)
+            break;
+        CPos1* next = nullptr;
+        if (isPitchBend(*r)) {
+            if (insertion.GetAt(p, &next) && next->m_loadedTime <= t)
                 continue;
-            if (t > last)
+            if (!addBend(t, r->GetBendValue()))
                 break;
-            CPos1* next = nullptr;
-            if (isPitchBend(*r)) {
-                if (insertion.GetAt(p, &next) && next->m_loadedTime <= t)
-                    continue;
-                if (!addBend(t, r->GetBendValue()))
-                    break;
-            } else if (flags.rangeBefore) {
-                if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], r->m_data[1]))
-                    break;
-            }
+        } else if (flags.rangeBefore) {
+            if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], r->m_data[1]))
+                break;
         }
     }
+}
+
+int CurveApplier::InsertCurve(BOOL monitor) {
+    // 1-2: the note, its block and the span the curve covers.
+    std::vector<BlockEvent> events;
+    Span span;
+    if (const int message = readSpan(&events, &span))
+        return message;
+    // 3: what an audition plays.
+    const LONG monitorFrom = std::min(span.start, model_.NoteStart());
+    const LONG monitorTo = std::max(span.end, model_.NoteEnd());
+    // 4: the ranges.
+    const Flags flags = rangeFlags(events);
+    // 5: one undo step, or for an audition the preview.
+    std::optional<CEditGroup> group;
+    if (!openStep(&group, monitor))
+        return 0;
+    // 6-7: clear the span.
+    clearSpan(events, span, flags);
+    // 8: the insertion list: the bends already there (with Add), then the
+    // curve in time order.
+    const Bounds bounds = curveBounds();
+    CPosList1 insertion;
+    if (add_)
+        copyExistingBends(&insertion, bounds);
+    addCurvePoints(&insertion, flags);
+    // 9: every point carries the latest offsets of the curve and of the bends
+    // already there.
+    mergeOffsets(&insertion);
+    // 10: write; of several bends at one time only the last.
+    writeInsertion(insertion, bounds, flags);
     // 11: the track's own range again after the curve.
     if ((flags.rangeBefore || flags.rangeAfter) && !insertion.IsEmpty())
         setRangeAfter(insertion.GetTail()->m_loadedTime, flags.trackRange);
-
     // 12: play it.
     if (monitor)
         startMonitor(monitorFrom, monitorTo);
     return 0;
 }
 
+// ---- Connect -----------------------------------------------------------------
+
 namespace {
+
+// The interval the bend spans: 12 semitones, or the notes' interval when
+// that is larger; 0 when it is larger than the bend can reach.
+int connectRange(int d) {
+    const int range = std::max(12, std::abs(d));
+    return range > 24 ? 0 : range;
+}
 
 // Where the connect range puts the second note: the top (d = range) or the
 // bottom (d = -range) of the bend, the centre for the same key.
 int connectTarget(int d, int range) {
     return static_cast<int>(PITCHBEND_CENTRE) + (d >= 0 ? d * 8191 / range : d * 8192 / range);
+}
+
+// The bend the curve starts from: the last of the block. A centre bend
+// exactly at the first note's end is the return of an earlier connection,
+// not a bend.
+int existingBend(const std::vector<BlockEvent>& events, const BlockEvent& first) {
+    int existing = PITCHBEND_CENTRE;
+    for (const BlockEvent& e : events)
+        if (e.kind == SEQEV_PITCHBEND &&
+            !(e.BendValue() == static_cast<int>(PITCHBEND_CENTRE) && e.time == first.End()))
+            existing = e.BendValue();
+    return existing;
+}
+
+// The offset from the centre of the last bend up to end, 0 without one.
+int lastOffsetUpTo(const std::vector<BlockEvent>& events, LONG end) {
+    int lastOffset = 0;
+    for (const BlockEvent& e : events)
+        if (e.kind == SEQEV_PITCHBEND && e.time <= end)
+            lastOffset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE);
+    return lastOffset;
 }
 
 } // namespace
@@ -480,57 +548,17 @@ bool CurveApplier::rewriteEvent(DWORD handle, const std::function<void(SEQEVENT&
     return ok;
 }
 
-int CurveApplier::ConnectNotes(BOOL monitor) {
-    // 1: the note, its block and the curve, as for Insert.
-    if (!key_.IsSet())
+int CurveApplier::readConnectNotes(BlockEvent* first, BlockEvent* second) {
+    CReadLock lock(&doc_);
+    const auto keyOf = [](const CPos1& r) { return NoteKey{r.m_track, r.m_block, r.m_event}; };
+    if (notes_.IsEmpty() || !readNote(keyOf(*notes_.GetHead()), first) || !first->note)
         return IDS_PB_SELECT_NOTE;
-    std::vector<BlockEvent> events;
-    BlockEvent first{};
-    BlockEvent second{};
-    {
-        CReadLock lock(&doc_);
-        if (!readBlockStart())
-            return IDS_PB_SELECT_NOTE;
-        if (curve_.IsEmpty())
-            return IDS_PB_SELECT_FILE;
-        ReadBlockEvents(doc_, key_.track, key_.block, &events);
-        // 3: the two notes, read again from the host.
-        const auto keyOf = [](const CPos1& r) { return NoteKey{r.m_track, r.m_block, r.m_event}; };
-        if (notes_.IsEmpty() || !readNote(keyOf(*notes_.GetHead()), &first) || !first.note)
-            return IDS_PB_SELECT_NOTE;
-        if (!readNote(keyOf(*notes_.GetTail()), &second) || !second.note || second.handle == first.handle)
-            return IDS_PB_NO_NOTE_TO_CONNECT;
-    }
-    const LONG noteStart = model_.NoteStart();
-    const LONG noteEnd = model_.NoteEnd();
-    const LONG base = addTicks(noteStart, model_.Offset());
-    const LONG start = std::max<LONG>(0, base);
-    const LONG end = std::max<LONG>(0, addTicks(base, curve_.GetTail()->m_workingTime));
-    // 2: the ranges.
-    const Flags flags = rangeFlags(events);
+    if (!readNote(keyOf(*notes_.GetTail()), second) || !second->note || second->handle == first->handle)
+        return IDS_PB_NO_NOTE_TO_CONNECT;
+    return 0;
+}
 
-    // 4: the connect range and where the curve must arrive.
-    const int d = static_cast<int>(second.key) - static_cast<int>(first.key);
-    int range = 12;
-    if (d > 12)
-        range = d;
-    else if (d < -12)
-        range = -d;
-    if (range > 24)
-        return IDS_PB_TOO_LARGE_DIFFERENCE;
-    const int target = connectTarget(d, range);
-
-    // 5: the bend the curve starts from. A centre bend exactly at the first
-    // note's end is the return of an earlier connection, not a bend.
-    int existing = PITCHBEND_CENTRE;
-    for (const BlockEvent& e : events)
-        if (e.kind == SEQEV_PITCHBEND &&
-            !(e.BendValue() == static_cast<int>(PITCHBEND_CENTRE) && e.time == first.End()))
-            existing = e.BendValue();
-
-    // 6: the curve's own span of values, its last record (the centre point)
-    // left out.
-    int minimum = 0, maximum = 0, firstValue = 0, lastValue = 0;
+bool CurveApplier::curveStatistics(CurveStatistics* stats) const {
     bool any = false;
     POSITION p = curve_.GetHeadPosition();
     CPos1* r = nullptr;
@@ -539,132 +567,153 @@ int CurveApplier::ConnectNotes(BOOL monitor) {
             continue;
         const int v = r->GetBendValue();
         if (!any) {
-            minimum = maximum = firstValue = v;
+            stats->minimum = stats->maximum = stats->firstValue = v;
             any = true;
         }
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-        lastValue = v;
+        stats->minimum = std::min(stats->minimum, v);
+        stats->maximum = std::max(stats->maximum, v);
+        stats->lastValue = v;
     }
-    if (!any || minimum == maximum)
-        return 0;
+    return any && stats->minimum != stats->maximum;
+}
 
-    // 7: one undo step, or for an audition the preview.
-    std::optional<CEditGroup> group;
-    group.emplace(&doc_, SlurlineString(IDS_PB_INSERT_STEP));
-    if (!doc_.IsEditing())
-        return 0;
-    if (monitor) {
-        group.reset();
-        if (!beginPreview())
-            return 0;
-    }
-
-    // 8: one note from the start of the first to the end of the second.
-    {
-        CEditGroup step(&doc_, kAuditionStep);
-        if (first.End() < second.End()) {
-            const DWORD duration = static_cast<DWORD>(second.End() - first.time);
-            rewriteEvent(first.handle, [duration](SEQEVENT& e) {
-                if (e.kind == SEQEV_NOTE) {
-                    e.u40.duration = duration;
-                } else if (BYTE* data = lyra::eventData(e)) {
-                    for (int i = 0; i < 4; ++i)
-                        data[4 + i] = static_cast<BYTE>(duration >> (8 * i));
-                }
-            });
-        }
-        doc_.RemoveEvent(key_.track, key_.block, second.handle);
-    }
-
-    // 9-10: clear the span; the offset of the last bend up to its end.
-    int lastOffset = 0;
-    for (const BlockEvent& e : events)
-        if (e.kind == SEQEV_PITCHBEND && e.time <= end)
-            lastOffset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE);
-    deleteBends(events, start, end);
-    if (flags.rangeAfter)
-        deleteRangeSettings(events, start, end);
-
-    // 11: the curve, its values mapped from [minimum, maximum] onto the way
-    // from the existing bend to the target.
-    {
-        CEditGroup step(&doc_, kAuditionStep);
-        const int distance = std::abs(target - existing);
-        const int low = target > existing ? existing : target;
-        const bool rising = static_cast<long long>(lastValue - firstValue) * (target - existing) >= 0;
-        bool msb = false;
-        bool lsb = false;
-        p = curve_.GetHeadPosition();
-        while (curve_.GetNext(&p, &r)) {
-            if (r == curve_.GetTail())
-                break;
-            const LONG t = std::max<LONG>(0, addTicks(start, r->m_workingTime));
-            if (isPitchBend(*r)) {
-                int v = r->GetBendValue();
-                if (target != existing) {
-                    const long long from = rising ? v - minimum : maximum - v;
-                    v = static_cast<int>(from * distance / (maximum - minimum)) + low;
-                }
-                CPos1* next = nullptr;
-                if (curve_.GetAt(p, &next) && next->m_workingTime <= r->m_workingTime)
-                    continue;
-                if (!addBend(t, v))
-                    break;
-            } else if (r->m_kind == SEQEV_CONTROL && flags.rangeBefore) {
-                BYTE value = r->m_data[1];
-                if (r->m_data[0] == kRpnMsb)
-                    msb = value == 0;
-                else if (r->m_data[0] == kRpnLsb)
-                    lsb = value == 0;
-                else if (r->m_data[0] == kDataEntry && msb && lsb)
-                    value = static_cast<BYTE>(range);
-                if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], value))
-                    break;
+void CurveApplier::mergeNotes(const BlockEvent& first, const BlockEvent& second) {
+    CEditGroup step(&doc_, kAuditionStep);
+    if (first.End() < second.End()) {
+        const DWORD duration = static_cast<DWORD>(second.End() - first.time);
+        rewriteEvent(first.handle, [duration](SEQEVENT& e) {
+            if (e.kind == SEQEV_NOTE) {
+                e.u40.duration = duration;
+            } else if (BYTE* data = lyra::eventData(e)) {
+                for (int i = 0; i < 4; ++i)
+                    data[4 + i] = static_cast<BYTE>(duration >> (8 * i));
             }
-        }
+        });
     }
+    doc_.RemoveEvent(key_.track, key_.block, second.handle);
+}
 
-    // 12: the bends after the curve keep their shape around the target.
-    LONG endOut = noteEnd;
-    {
-        CEditGroup step(&doc_, kAuditionStep);
-        bool passedSecond = false;
-        for (const BlockEvent& e : events) {
-            if (e.handle == second.handle)
+void CurveApplier::writeGlide(const Span& span, const Glide& glide, const Flags& flags) {
+    CEditGroup step(&doc_, kAuditionStep);
+    const CurveStatistics& stats = glide.stats;
+    const int distance = std::abs(glide.target - glide.existing);
+    const int low = std::min(glide.target, glide.existing);
+    const bool rising =
+        static_cast<long long>(stats.lastValue - stats.firstValue) * (glide.target - glide.existing) >= 0;
+    RpnFollower rpn;
+    POSITION p = curve_.GetHeadPosition();
+    CPos1* r = nullptr;
+    while (curve_.GetNext(&p, &r)) {
+        if (r == curve_.GetTail())
+            break;
+        const LONG t = std::max<LONG>(0, addTicks(span.start, r->m_workingTime));
+        if (isPitchBend(*r)) {
+            int v = r->GetBendValue();
+            if (glide.target != glide.existing) {
+                const long long from = rising ? v - stats.minimum : stats.maximum - v;
+                v = static_cast<int>(from * distance / (stats.maximum - stats.minimum)) + low;
+            }
+            CPos1* next = nullptr;
+            if (curve_.GetAt(p, &next) && next->m_workingTime <= r->m_workingTime)
                 continue;
-            if (e.time > noteEnd && (e.note || passedSecond))
+            if (!addBend(t, v))
                 break;
-            if (e.note && e.time > second.time)
-                passedSecond = true;
-            if (e.kind != SEQEV_PITCHBEND || e.time <= end)
-                continue;
-            long long offset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE) - lastOffset;
-            // In semitones the bend stays where it was; with the range changed
-            // by the curve the same interval needs another value.
-            if (flags.rangeAfter || flags.rangeBefore)
-                offset = offset * flags.trackRange / range;
-            const int value = static_cast<int>(std::clamp<long long>(target + offset, 0, kLargestBend));
-            rewriteEvent(e.handle, [value](SEQEVENT& rec) {
-                rec.u44.bytes.key = static_cast<BYTE>(value & 0x7F);
-                rec.u44.bytes.velocity = static_cast<BYTE>(value >> 7);
-            });
-            endOut = e.time;
+        } else if (r->m_kind == SEQEV_CONTROL && flags.rangeBefore) {
+            // The data entry that sets the curve's range sets the connect
+            // range instead.
+            BYTE value = r->m_data[1];
+            if (rpn.Take(SEQEV_CONTROL, r->m_data[0], r->m_data[1], 0) >= 0)
+                value = static_cast<BYTE>(glide.range);
+            if (!addEvent(SEQEV_CONTROL, t, r->m_data[0], value))
+                break;
         }
-        endOut = std::max({endOut, noteEnd, end});
     }
+}
 
-    // 13: back to the centre, and to the track's own range.
+LONG CurveApplier::rebaseBendsAfter(const std::vector<BlockEvent>& events, const Span& span, const Glide& glide,
+                                    const BlockEvent& second, const Flags& flags) {
+    CEditGroup step(&doc_, kAuditionStep);
+    const LONG noteEnd = model_.NoteEnd();
+    LONG endOut = noteEnd;
+    bool passedSecond = false;
+    for (const BlockEvent& e : events) {
+        if (e.handle == second.handle)
+            continue;
+        if (e.time > noteEnd && (e.note || passedSecond))
+            break;
+        if (e.note && e.time > second.time)
+            passedSecond = true;
+        if (e.kind != SEQEV_PITCHBEND || e.time <= span.end)
+            continue;
+        long long offset = e.BendValue() - static_cast<int>(PITCHBEND_CENTRE) - glide.lastOffset;
+        // In semitones the bend stays where it was; with the range changed by
+        // the curve the same interval needs another value.
+        if (flags.rangeAfter || flags.rangeBefore)
+            offset = offset * flags.trackRange / glide.range;
+        const int value = static_cast<int>(std::clamp<long long>(glide.target + offset, 0, kLargestBend));
+        rewriteEvent(e.handle, [value](SEQEVENT& rec) {
+            rec.u44.bytes.key = static_cast<BYTE>(value & 0x7F);
+            rec.u44.bytes.velocity = static_cast<BYTE>(value >> 7);
+        });
+        endOut = e.time;
+    }
+    return std::max({endOut, noteEnd, span.end});
+}
+
+void CurveApplier::returnToCentre(LONG endOut, const Flags& flags) {
     {
         CEditGroup step(&doc_, kAuditionStep);
         addBend(endOut, PITCHBEND_CENTRE);
     }
     if (flags.rangeBefore || flags.rangeAfter)
         setRangeAfter(endOut, flags.trackRange);
+}
 
+int CurveApplier::ConnectNotes(BOOL monitor) {
+    // 1: the note, its block and the span the curve covers, as for Insert.
+    std::vector<BlockEvent> events;
+    Span span;
+    if (const int message = readSpan(&events, &span))
+        return message;
+    // 2: the ranges.
+    const Flags flags = rangeFlags(events);
+    // 3: the two notes, read again from the host.
+    BlockEvent first{};
+    BlockEvent second{};
+    if (const int message = readConnectNotes(&first, &second))
+        return message;
+    // 4: the connect range and where the curve must arrive.
+    Glide glide;
+    const int d = static_cast<int>(second.key) - static_cast<int>(first.key);
+    glide.range = connectRange(d);
+    if (glide.range == 0)
+        return IDS_PB_TOO_LARGE_DIFFERENCE;
+    glide.target = connectTarget(d, glide.range);
+    // 5: the bend the curve starts from.
+    glide.existing = existingBend(events, first);
+    // 6: the curve's own span of values, its last record (the centre point)
+    // left out; a flat curve connects nothing.
+    if (!curveStatistics(&glide.stats))
+        return 0;
+    // 7: one undo step, or for an audition the preview.
+    std::optional<CEditGroup> group;
+    if (!openStep(&group, monitor))
+        return 0;
+    // 8: one note from the start of the first to the end of the second.
+    mergeNotes(first, second);
+    // 9-10: the offset of the last bend up to the span's end; clear the span.
+    glide.lastOffset = lastOffsetUpTo(events, span.end);
+    clearSpan(events, span, flags);
+    // 11: the curve, its values mapped onto the way from the existing bend to
+    // the target.
+    writeGlide(span, glide, flags);
+    // 12: the bends after the curve keep their shape around the target.
+    const LONG endOut = rebaseBendsAfter(events, span, glide, second, flags);
+    // 13: back to the centre, and to the track's own range.
+    returnToCentre(endOut, flags);
     // 14: play it.
     if (monitor)
-        startMonitor(noteStart, std::max(noteEnd, end));
+        startMonitor(model_.NoteStart(), std::max(model_.NoteEnd(), span.end));
     return 0;
 }
 

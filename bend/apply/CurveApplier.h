@@ -6,11 +6,13 @@
 // started and killed as TimerRunning() says.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "bend/apply/BlockEvents.h"
 #include "bend/list/CPosList1.h"
 #include "bend/model/CurveModel.h"
+#include "core/access/CEditGroup.h"
 
 namespace slurline {
 
@@ -88,7 +90,70 @@ private:
         BYTE trackRange = 2;
         BYTE curveRange = 2;
     };
+    // Where the curve lands on the selected note: from its first point to its
+    // last (the centre point), in ticks from the block start, not below 0.
+    struct Span {
+        LONG start = 0;
+        LONG end = 0;
+    };
+    // The placed times of the curve's first and last bend or control change.
+    struct Bounds {
+        LONG first = 0;
+        LONG last = 0;
+    };
+    // The pitch bends of the curve without its centre point.
+    struct CurveStatistics {
+        int minimum = 0;
+        int maximum = 0;
+        int firstValue = 0;
+        int lastValue = 0;
+    };
+    // How Connect bends from the first note to the second.
+    struct Glide {
+        int range = 12;     // semitones the bend spans
+        int target = 0;     // the value that sounds the second note
+        int existing = 0;   // the value the curve starts from
+        int lastOffset = 0; // of the last bend up to the span's end
+        CurveStatistics stats;
+    };
+
+    // Insert and Connect, each step its own function; the steps both take
+    // are shared.
+    // The selected note, its block's start and events, and the span; answers
+    // the message to show, 0 when all is there.
+    int readSpan(std::vector<BlockEvent>* events, Span* span);
     Flags rangeFlags(const std::vector<BlockEvent>& events) const;
+    // Opens the undo step, or for an audition the preview; false when the
+    // host takes neither (nothing is then written).
+    bool openStep(std::optional<CEditGroup>* group, BOOL monitor);
+    // Deletes the span's bends and, when the curve brings its own range, the
+    // range settings in it.
+    void clearSpan(const std::vector<BlockEvent>& events, const Span& span, const Flags& flags);
+    Bounds curveBounds() const;
+    // With Add: the bends already there within bounds, led by the value in
+    // force at the first point.
+    void copyExistingBends(CPosList1* insertion, const Bounds& bounds) const;
+    // The shaped curve's bends (and its control changes when it brings its
+    // own range), each after the records not later than it.
+    void addCurvePoints(CPosList1* insertion, const Flags& flags) const;
+    // Every bend of the list carries the latest offsets of the curve and of
+    // the bends already there.
+    static void mergeOffsets(CPosList1* insertion);
+    void writeInsertion(const CPosList1& insertion, const Bounds& bounds, const Flags& flags);
+    // Connect: the first and the second note of the note list, read again.
+    int readConnectNotes(BlockEvent* first, BlockEvent* second);
+    // False for a curve without two different bend values.
+    bool curveStatistics(CurveStatistics* stats) const;
+    // The first note lasts to the second's end; the second goes.
+    void mergeNotes(const BlockEvent& first, const BlockEvent& second);
+    // The curve mapped onto the way from the existing bend to the target.
+    void writeGlide(const Span& span, const Glide& glide, const Flags& flags);
+    // The bends after the curve move with the target; answers where the
+    // return to the centre goes.
+    LONG rebaseBendsAfter(const std::vector<BlockEvent>& events, const Span& span, const Glide& glide,
+                          const BlockEvent& second, const Flags& flags);
+    void returnToCentre(LONG endOut, const Flags& flags);
+
     // For an audition: opens the host's preview; FALSE when the host takes
     // neither form (nothing is then written).
     bool beginPreview();
@@ -99,6 +164,7 @@ private:
     void deleteRangeSettings(const std::vector<BlockEvent>& events, LONG start, LONG end);
     bool addEvent(DWORD kind, LONG time, BYTE data1, BYTE data2);
     bool addBend(LONG time, int value);
+    // The range setting 101, 100, 6 at time, +10 and +20.
     void setRangeAfter(LONG time, BYTE range);
     void startMonitor(LONG start, LONG end);
     bool readNote(const NoteKey& at, BlockEvent* note);
