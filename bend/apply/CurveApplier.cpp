@@ -9,9 +9,9 @@
 #include "bend/SlurlineIds.h"
 #include "bend/doc/CStrumlineDoc.h"
 #include "bend/resources/SlurlineStrings.h"
-#include "core/access/CEditGroup.h"
-#include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CEditGroup.h"
+#include "core/doc/CReadLock.h"
 #include "platform/com/OleString.h"
 
 namespace slurline {

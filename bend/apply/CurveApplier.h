@@ -12,7 +12,7 @@
 #include "bend/apply/BlockEvents.h"
 #include "bend/list/CPosList1.h"
 #include "bend/model/CurveModel.h"
-#include "core/access/CEditGroup.h"
+#include "core/doc/CEditGroup.h"
 
 namespace slurline {
 

@@ -6,9 +6,9 @@
 #include "bend/apply/CurveApplier.h"
 #include "bend/doc/CStrumlineDoc.h"
 #include "core/access/CMPmsg.h"
-#include "core/access/CReadLock.h"
 #include "core/access/CStaffMPmsg.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CReadLock.h"
 
 namespace slurline {
 

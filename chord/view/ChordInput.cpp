@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "core/access/CEditGroup.h"
-#include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CEditGroup.h"
 #include "core/doc/COMPSDoc.h"
+#include "core/doc/CReadLock.h"
 
 namespace strumline {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "chord/userchord/UserChordFile.h"
 #include "core/access/CMPmsg.h"
-#include "core/access/CReadLock.h"
 #include "core/access/CStaffMPmsg.h"
 #include "core/access/EventRecord.h"
 #include "core/doc/COMPSDoc.h"
+#include "core/doc/CReadLock.h"
 #include "core/host/SeqIds.h"
 
 namespace strumline {

@@ -1,9 +1,9 @@
 #include <functional>
 #include <string>
 
-#include "core/access/CEditGroup.h"
-#include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CEditGroup.h"
+#include "core/doc/CReadLock.h"
 #include "core/doc/DocHostFixture.h"
 #include "host/player/HostPlayer.h"
 #include "platform/com/TaskMemory.h"

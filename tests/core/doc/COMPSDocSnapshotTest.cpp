@@ -2,8 +2,8 @@
 #include <map>
 #include <set>
 
-#include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CReadLock.h"
 #include "core/doc/DocHostFixture.h"
 
 namespace lyra::doctest {

@@ -8,9 +8,9 @@
 
 #include "bend/doc/CStrumlineDoc.h"
 #include "chord/doc/CStrumlineDoc.h"
-#include "core/access/CEditGroup.h"
-#include "core/access/CReadLock.h"
 #include "core/access/EventRecord.h"
+#include "core/doc/CEditGroup.h"
+#include "core/doc/CReadLock.h"
 #include "core/doc/DocHostFixture.h"
 #include "core/doc/PersistSupport.h"
 #include "platform/com/Activation.h"

@@ -1,4 +1,4 @@
-#include "core/access/CEditGroup.h"
+#include "core/doc/CEditGroup.h"
 
 #include "core/doc/COMPSDoc.h"
 #include "platform/com/OleString.h"

@@ -1,4 +1,4 @@
-#include "core/access/CReadLock.h"
+#include "core/doc/CReadLock.h"
 
 #include "core/doc/COMPSDoc.h"
 
