@@ -1,6 +1,6 @@
 #include "core/doc/CPersistDoc.h"
 
-#include "core/doc/CStreamFile.h"
+#include "framework/stream/CStreamFile.h"
 #include "platform/afx/file/CArchive.h"
 #include "platform/com/storage/Storage.h"
 

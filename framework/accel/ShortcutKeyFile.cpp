@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/doc/CStreamFile.h"
 #include "framework/accel/AppDataPath.h"
+#include "framework/stream/CStreamFile.h"
 #include "platform/afx/file/CArchive.h"
 #include "platform/com/OleString.h"
 #include "platform/com/TaskMemory.h"

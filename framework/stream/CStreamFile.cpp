@@ -1,4 +1,4 @@
-#include "core/doc/CStreamFile.h"
+#include "framework/stream/CStreamFile.h"
 
 #include "platform/com/TaskMemory.h"
 
