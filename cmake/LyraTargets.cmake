@@ -1,10 +1,36 @@
 # Helpers that give every folder the same shape of target.
 
-# lyra_sources(OUT DIR): the .cpp files of a folder and its sub-folders,
-# except tests, so a folder's CMakeLists.txt does not list files by hand.
+# lyra_sources(OUT DIR [EXCLUDE SUBDIR ...]): the .cpp files of DIR and its
+# sub-folders, so a folder's CMakeLists.txt does not list files by hand.
+# EXCLUDE names sub-folders of DIR (paths relative to DIR, such as "plugin"
+# or "view/detail") whose files are left out. The names are compared with
+# paths relative to DIR, never with absolute ones, so the folder the project
+# is cloned into cannot drop files. A folder that contributes no file stops
+# the configuration: an empty library would link, and fail only later.
 function(lyra_sources out dir)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
-  set(${out} ${found} PARENT_SCOPE)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
+  set(kept)
+  foreach(file ${found})
+    set(excluded FALSE)
+    foreach(sub ${ARG_EXCLUDE})
+      string(FIND "${file}" "${sub}/" at)
+      if(at EQUAL 0)
+        set(excluded TRUE)
+      endif()
+    endforeach()
+    if(NOT excluded)
+      list(APPEND kept ${dir}/${file})
+    endif()
+  endforeach()
+  if(NOT kept)
+    if(ARG_EXCLUDE)
+      list(JOIN ARG_EXCLUDE ", " names)
+      set(but " outside ${names}")
+    endif()
+    message(FATAL_ERROR "${dir} has no .cpp file${but}; the target built from it would be empty.")
+  endif()
+  set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
 # lyra_platform_component(NAME [LIBS ...]): one object library of the
@@ -13,9 +39,6 @@ endfunction()
 function(lyra_platform_component name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   lyra_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-  if(NOT srcs)
-    return()
-  endif()
   add_library(${name} OBJECT ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LIBS)
@@ -24,22 +47,14 @@ function(lyra_platform_component name)
   set_property(GLOBAL APPEND PROPERTY LYRA_PLATFORM_COMPONENTS ${name})
 endfunction()
 
-# lyra_plugin_code(NAME [LIBS ...]): a static library of plug-in code (core,
-# framework, chord, bend). It is linked into each plug-in library, whose
+# lyra_plugin_code(NAME [LIBS ...] [EXCLUDE SUBDIR ...]): a static library of
+# plug-in code (core, framework, chord, bend) from the current folder but the
+# sub-folders EXCLUDE names. It is linked into each plug-in library, whose
 # version script makes every symbol but the four entry points local, so the
 # two plug-ins that link the same code never collide in one process.
 function(lyra_plugin_code name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
-  lyra_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(ex ${ARG_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "${ex}")
-  endforeach()
-  if(NOT srcs)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE platform ${ARG_LIBS})
-    return()
-  endif()
+  lyra_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE ${ARG_EXCLUDE})
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC platform ${ARG_LIBS})

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
 # Usage: bash scripts/fuzz.sh [seconds per target, default 30]
+# LYRA_WERROR=ON in the environment turns warnings into errors, as CI does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 seconds=${1:-30}
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLYRA_BUILD_FUZZ=ON -DLYRA_BUILD_TESTS=OFF -DLYRA_BUILD_BENCH=OFF >/dev/null
+  -DLYRA_BUILD_FUZZ=ON -DLYRA_BUILD_TESTS=OFF -DLYRA_BUILD_BENCH=OFF -DLYRA_WERROR="${LYRA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || {
   tail -n 80 "$build/build.log"
   echo "build failed; the whole log is $build/build.log" >&2

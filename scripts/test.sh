@@ -7,7 +7,7 @@ bash "$root/scripts/deps.sh"
 
 build="$root/build/test"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_SANITIZE=ON -DLYRA_BUILD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_SANITIZE=ON -DLYRA_WERROR=ON -DLYRA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
   tail -n 80 "$build/build.log"
   echo "build failed; the whole log is $build/build.log" >&2
