@@ -10,14 +10,16 @@
 #include <memory>
 
 #include "host/song/EventObject.h"
-#include "platform/com/Unknown.h"
+#include "platform/com/ComObject.h"
 
 namespace lyra::host {
 
 using ReferenceCounter = std::shared_ptr<std::atomic<long>>;
 
+// The counting policy of the host's objects (see ComObject).
 class HostRefCount {
 public:
+    static constexpr bool kDeletesObject = true;
     explicit HostRefCount(ReferenceCounter counter) : counter_(std::move(counter)) {}
     ULONG addRef() {
         counter_->fetch_add(1);
@@ -37,23 +39,35 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
+// A COM object of the host: counted by HostRefCount, with the host's own
+// holds taken and dropped apart from the references it hands out.
+template <class... Interfaces>
+class HostComObject : public ComObject<HostRefCount, Interfaces...> {
+public:
+    void holdByHost() { this->counting().addOwnerRef(); }
+    // The host's last hold going with no reference left deletes the object.
+    void releaseByHost() {
+        if (this->counting().releaseOwner() == 0)
+            delete this;
+    }
+
+protected:
+    explicit HostComObject(ReferenceCounter counter) : ComObject<HostRefCount, Interfaces...>(std::move(counter)) {}
+};
+
 // A plain object the host attaches to events, so that reading such an event
 // hands out a reference the reader must release.
-class EventTag final : public IUnknown, public HeldObject {
+class EventTag final : public HostComObject<IUnknown>, public HeldObject {
 public:
     // Owns the object's first reference; the last copy releases it.
     static EventObject make(ReferenceCounter counter);
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
-    STDMETHOD_(ULONG, Release)() override;
-    void holdByHost() override { refs_.addOwnerRef(); }
-    void releaseByHost() override;
-    IUnknown* unknown() override { return this; }
+    void holdByHost() override { HostComObject::holdByHost(); }
+    void releaseByHost() override { HostComObject::releaseByHost(); }
+    IUnknown* unknown() override { return identity(); }
 
 private:
-    explicit EventTag(ReferenceCounter counter) : refs_(std::move(counter)) {}
-    ~EventTag() = default;
-    HostRefCount refs_;
+    explicit EventTag(ReferenceCounter counter) : HostComObject(std::move(counter)) {}
+    ~EventTag() override = default;
 };
 
 } // namespace lyra::host

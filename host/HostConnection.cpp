@@ -5,6 +5,7 @@
 #include "host/SongRecords.h"
 #include "host/transport/Transport.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
@@ -90,8 +91,8 @@ HRESULT none(SEQKEY* key, DWORD level, void* record, DWORD* cursor) {
 } // namespace
 
 HostConnection::HostConnection(SeqHost* host, DWORD owner)
-    : host_(host), owner_(owner), refs_(host->referenceCounter()), notify_(this, IID_ISeqNotifySink, &host->faults()),
-      position_(this, IID_ISeqPositionSink, &host->faults()) {}
+    : HostComObject(host->referenceCounter()), host_(host), owner_(owner),
+      notify_(this, IID_ISeqNotifySink, &host->faults()), position_(this, IID_ISeqPositionSink, &host->faults()) {}
 
 HostConnection::~HostConnection() = default;
 
@@ -101,37 +102,19 @@ void HostConnection::hostGone() {
     position_.detach();
 }
 
-void HostConnection::unpin() {
-    if (refs_.releaseOwner() == 0)
-        delete this;
-}
-
 HRESULT HostConnection::QueryInterface(REFIID riid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    const HostFaults* f = host_ ? &host_->faults() : nullptr;
-    if (riid == IID_IUnknown || riid == IID_ISeqSong)
-        *object = static_cast<ISeqSong*>(this);
-    else if (riid == IID_ISeqProperties && !(f && f->refuseProperties))
-        *object = static_cast<ISeqProperties*>(this);
-    else if (riid == IID_ISeqTime && !(f && f->refuseTime))
-        *object = static_cast<ISeqTime*>(this);
-    else if (riid == IID_ISeqStaffAccess && !(f && f->refuseStaffAccess))
-        *object = static_cast<ISeqStaffAccess*>(this);
-    else if (riid == IID_IConnectionPointContainer && !(f && f->refuseConnectionPoints))
-        *object = static_cast<IConnectionPointContainer*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG HostConnection::Release() {
-    const ULONG left = refs_.release();
-    if (left == 0)
-        delete this;
-    return left;
+    if (const HostFaults* f = host_ ? &host_->faults() : nullptr) {
+        const bool refused = (riid == IID_ISeqProperties && f->refuseProperties) ||
+                             (riid == IID_ISeqTime && f->refuseTime) ||
+                             (riid == IID_ISeqStaffAccess && f->refuseStaffAccess) ||
+                             (riid == IID_IConnectionPointContainer && f->refuseConnectionPoints);
+        if (refused)
+            return E_NOINTERFACE;
+    }
+    return HostComObject::QueryInterface(riid, object);
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -171,389 +154,429 @@ HRESULT HostConnection::answer(const SEQKEY& found, DWORD level, void* record, D
 }
 
 HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD mask) {
-    LYRA_HOST_ENTRY(GetFirst);
-    if (!key || !record || !cursor)
-        return E_POINTER;
-    const Song& song = host_->song();
-    switch (level) {
-    case SEQLEVEL_TRACK: {
-        const std::size_t i = visitTrack(song, 0, mask);
-        if (i == Song::npos)
-            return none(key, level, record, cursor);
-        const SEQKEY k{song.tracks()[i]->handle, 0, 0};
-        return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
-    }
-    case SEQLEVEL_BLOCK: {
-        const Track* t = song.track(key->track);
-        if (!t)
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetFirst);
+        if (!key || !record || !cursor)
+            return E_POINTER;
+        const Song& song = host_->song();
+        switch (level) {
+        case SEQLEVEL_TRACK: {
+            const std::size_t i = visitTrack(song, 0, mask);
+            if (i == Song::npos)
+                return none(key, level, record, cursor);
+            const SEQKEY k{song.tracks()[i]->handle, 0, 0};
+            return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
+        }
+        case SEQLEVEL_BLOCK: {
+            const Track* t = song.track(key->track);
+            if (!t)
+                return E_INVALIDARG;
+            const std::size_t i = visitBlock(*t, 0, mask);
+            if (i == Song::npos)
+                return none(key, level, record, cursor);
+            const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
+            return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
+        }
+        case SEQLEVEL_EVENT: {
+            const Block* b = song.block(key->track, key->block);
+            if (!b)
+                return E_INVALIDARG;
+            auto it = visitEvent(*b, b->events.begin(), mask);
+            if (it == b->events.end())
+                return none(key, level, record, cursor);
+            const SEQKEY k{key->track, key->block, it->first.handle};
+            return answer(k, level, record, mask, eventAfter(*b, it, mask), key, cursor);
+        }
+        default:
             return E_INVALIDARG;
-        const std::size_t i = visitBlock(*t, 0, mask);
-        if (i == Song::npos)
-            return none(key, level, record, cursor);
-        const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
-        return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
-    }
-    case SEQLEVEL_EVENT: {
-        const Block* b = song.block(key->track, key->block);
-        if (!b)
-            return E_INVALIDARG;
-        auto it = visitEvent(*b, b->events.begin(), mask);
-        if (it == b->events.end())
-            return none(key, level, record, cursor);
-        const SEQKEY k{key->track, key->block, it->first.handle};
-        return answer(k, level, record, mask, eventAfter(*b, it, mask), key, cursor);
-    }
-    default:
-        return E_INVALIDARG;
-    }
+        }
+    });
 }
 
 HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD mask) {
-    LYRA_HOST_ENTRY(GetNext);
-    if (!key || !record || !cursor)
-        return E_POINTER;
-    const Song& song = host_->song();
-    // The item after the current one; when the current one is gone, the one
-    // the cursor names (the next the previous call saw), if it is still there.
-    switch (level) {
-    case SEQLEVEL_TRACK: {
-        std::size_t i = song.trackIndex(key->track);
-        if (i != Song::npos)
-            i = visitTrack(song, i + 1, mask);
-        else if (*cursor && (i = song.trackIndex(*cursor)) != Song::npos)
-            i = visitTrack(song, i, mask);
-        if (i == Song::npos)
-            return none(key, level, record, cursor);
-        const SEQKEY k{song.tracks()[i]->handle, 0, 0};
-        return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
-    }
-    case SEQLEVEL_BLOCK: {
-        const Track* t = song.track(key->track);
-        if (!t)
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetNext);
+        if (!key || !record || !cursor)
+            return E_POINTER;
+        const Song& song = host_->song();
+        // The item after the current one; when the current one is gone, the one
+        // the cursor names (the next the previous call saw), if it is still there.
+        switch (level) {
+        case SEQLEVEL_TRACK: {
+            std::size_t i = song.trackIndex(key->track);
+            if (i != Song::npos)
+                i = visitTrack(song, i + 1, mask);
+            else if (*cursor && (i = song.trackIndex(*cursor)) != Song::npos)
+                i = visitTrack(song, i, mask);
+            if (i == Song::npos)
+                return none(key, level, record, cursor);
+            const SEQKEY k{song.tracks()[i]->handle, 0, 0};
+            return answer(k, level, record, mask, trackAfter(song, i, mask), key, cursor);
+        }
+        case SEQLEVEL_BLOCK: {
+            const Track* t = song.track(key->track);
+            if (!t)
+                return E_INVALIDARG;
+            std::size_t i = song.blockIndex(*t, key->block);
+            if (i != Song::npos)
+                i = visitBlock(*t, i + 1, mask);
+            else if (*cursor && (i = song.blockIndex(*t, *cursor)) != Song::npos)
+                i = visitBlock(*t, i, mask);
+            if (i == Song::npos)
+                return none(key, level, record, cursor);
+            const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
+            return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
+        }
+        case SEQLEVEL_EVENT: {
+            const Block* b = song.block(key->track, key->block);
+            if (!b)
+                return E_INVALIDARG;
+            EventMap::const_iterator it = b->events.end();
+            const EventIndex::Entry* e = song.locate(key->event);
+            if (e && e->block == key->block)
+                it = visitEvent(*b, std::next(EventMap::const_iterator(e->at)), mask);
+            else if (*cursor && (e = song.locate(*cursor)) && e->block == key->block)
+                it = visitEvent(*b, e->at, mask);
+            if (it == b->events.end())
+                return none(key, level, record, cursor);
+            const SEQKEY k{key->track, key->block, it->first.handle};
+            if (HRESULT hr = fillEventRecord(*static_cast<SEQEVENT*>(record), song, *song.track(key->track), *b,
+                                             it->first, it->second, host_->faults().timesInMilliseconds);
+                FAILED(hr))
+                return hr;
+            *key = k;
+            *cursor = eventAfter(*b, it, mask);
+            return S_OK;
+        }
+        default:
             return E_INVALIDARG;
-        std::size_t i = song.blockIndex(*t, key->block);
-        if (i != Song::npos)
-            i = visitBlock(*t, i + 1, mask);
-        else if (*cursor && (i = song.blockIndex(*t, *cursor)) != Song::npos)
-            i = visitBlock(*t, i, mask);
-        if (i == Song::npos)
-            return none(key, level, record, cursor);
-        const SEQKEY k{t->handle, t->blocks[i]->handle, 0};
-        return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
-    }
-    case SEQLEVEL_EVENT: {
-        const Block* b = song.block(key->track, key->block);
-        if (!b)
-            return E_INVALIDARG;
-        EventMap::const_iterator it = b->events.end();
-        const EventIndex::Entry* e = song.locate(key->event);
-        if (e && e->block == key->block)
-            it = visitEvent(*b, std::next(EventMap::const_iterator(e->at)), mask);
-        else if (*cursor && (e = song.locate(*cursor)) && e->block == key->block)
-            it = visitEvent(*b, e->at, mask);
-        if (it == b->events.end())
-            return none(key, level, record, cursor);
-        const SEQKEY k{key->track, key->block, it->first.handle};
-        if (HRESULT hr = fillEventRecord(*static_cast<SEQEVENT*>(record), song, *song.track(key->track), *b, it->first,
-                                         it->second, host_->faults().timesInMilliseconds);
-            FAILED(hr))
-            return hr;
-        *key = k;
-        *cursor = eventAfter(*b, it, mask);
-        return S_OK;
-    }
-    default:
-        return E_INVALIDARG;
-    }
+        }
+    });
 }
 
 HRESULT HostConnection::GetItem(SEQKEY* key, DWORD level, void* record, DWORD mask) {
-    LYRA_HOST_ENTRY(GetItem);
-    if (!key || !record)
-        return E_POINTER;
-    return fillRecord(*key, level, record, mask);
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetItem);
+        if (!key || !record)
+            return E_POINTER;
+        return fillRecord(*key, level, record, mask);
+    });
 }
 
 // ---- writing -------------------------------------------------------------------------
 
 HRESULT HostConnection::InsertEvent(SEQKEY* key, DWORD level, const SEQEVENT* record) {
-    LYRA_HOST_ENTRY(InsertEvent);
-    if (!key || !record)
-        return E_POINTER;
-    if (level != SEQLEVEL_EVENT)
-        return E_INVALIDARG;
-    if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
-        return hr;
-    const Song& song = host_->song();
-    const Block* b = song.block(key->track, key->block);
-    if (!b)
-        return E_INVALIDARG;
-    Event e;
-    INT64 time = 0;
-    if (HRESULT hr = payloadFromRecord(*record, e); FAILED(hr))
-        return hr;
-    if (HRESULT hr = ticksFromRecord(*record, song, *b, time); FAILED(hr))
-        return hr;
-    DWORD handle = 0;
-    if (HRESULT hr = host_->doInsertEvent(key->track, key->block, time, std::move(e), &handle); FAILED(hr))
-        return hr;
-    key->event = handle;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(InsertEvent);
+        if (!key || !record)
+            return E_POINTER;
+        if (level != SEQLEVEL_EVENT)
+            return E_INVALIDARG;
+        if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
+            return hr;
+        const Song& song = host_->song();
+        const Block* b = song.block(key->track, key->block);
+        if (!b)
+            return E_INVALIDARG;
+        Event e;
+        INT64 time = 0;
+        if (HRESULT hr = payloadFromRecord(*record, e); FAILED(hr))
+            return hr;
+        if (HRESULT hr = ticksFromRecord(*record, song, *b, time); FAILED(hr))
+            return hr;
+        DWORD handle = 0;
+        if (HRESULT hr = host_->doInsertEvent(key->track, key->block, time, std::move(e), &handle); FAILED(hr))
+            return hr;
+        key->event = handle;
+        return S_OK;
+    });
 }
 
 HRESULT HostConnection::ModifyEvent(SEQKEY* key, DWORD level, const SEQEVENT* record, DWORD fieldMask) {
-    LYRA_HOST_ENTRY(ModifyEvent);
-    if (!key || !record)
-        return E_POINTER;
-    if (level != SEQLEVEL_EVENT)
-        return E_INVALIDARG;
-    if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
-        return hr;
-    const Song& song = host_->song();
-    const EventMap::value_type* ev = song.event(*key);
-    if (!ev)
-        return E_INVALIDARG;
-    Event merged;
-    INT64 time = 0;
-    if (HRESULT hr =
-            mergeRecord(ev->second, ev->first.time, *record, fieldMask, song, *song.block(key->block), merged, time);
-        FAILED(hr))
-        return hr;
-    return host_->doModifyEvent(*key, std::move(merged), time);
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(ModifyEvent);
+        if (!key || !record)
+            return E_POINTER;
+        if (level != SEQLEVEL_EVENT)
+            return E_INVALIDARG;
+        if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
+            return hr;
+        const Song& song = host_->song();
+        const EventMap::value_type* ev = song.event(*key);
+        if (!ev)
+            return E_INVALIDARG;
+        Event merged;
+        INT64 time = 0;
+        if (HRESULT hr = mergeRecord(ev->second, ev->first.time, *record, fieldMask, song, *song.block(key->block),
+                                     merged, time);
+            FAILED(hr))
+            return hr;
+        return host_->doModifyEvent(*key, std::move(merged), time);
+    });
 }
 
 HRESULT HostConnection::DeleteEvent(DWORD level, const SEQKEY* key) {
-    LYRA_HOST_ENTRY(DeleteEvent);
-    if (!key)
-        return E_POINTER;
-    if (level != SEQLEVEL_EVENT)
-        return E_INVALIDARG;
-    if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
-        return hr;
-    return host_->doRemoveEvent(*key);
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(DeleteEvent);
+        if (!key)
+            return E_POINTER;
+        if (level != SEQLEVEL_EVENT)
+            return E_INVALIDARG;
+        if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
+            return hr;
+        return host_->doRemoveEvent(*key);
+    });
 }
 
 // ---- locks and undo ------------------------------------------------------------------------
 
 HRESULT HostConnection::Lock(DWORD mode, LPCOLESTR name) {
-    LYRA_HOST_ENTRY(Lock);
-    if (host_->lockState(owner_) != SeqHost::LockState::None)
-        return E_UNEXPECTED;
-    if (mode == 0) {
-        host_->setLockState(owner_, SeqHost::LockState::Read);
-        return S_OK;
-    }
-    if (mode != 1)
-        return E_INVALIDARG;
-    if (host_->faults().refuseEditGroups)
-        return E_FAIL;
-    return host_->openGroup(owner_, name ? std::u16string(name) : std::u16string());
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(Lock);
+        if (host_->lockState(owner_) != SeqHost::LockState::None)
+            return E_UNEXPECTED;
+        if (mode == 0) {
+            host_->setLockState(owner_, SeqHost::LockState::Read);
+            return S_OK;
+        }
+        if (mode != 1)
+            return E_INVALIDARG;
+        if (host_->faults().refuseEditGroups)
+            return E_FAIL;
+        return host_->openGroup(owner_, name ? std::u16string(name) : std::u16string());
+    });
 }
 
 HRESULT HostConnection::Unlock(DWORD flag) {
-    LYRA_HOST_ENTRY(Unlock);
-    switch (host_->lockState(owner_)) {
-    case SeqHost::LockState::Read:
-        host_->setLockState(owner_, SeqHost::LockState::None);
-        return S_OK;
-    case SeqHost::LockState::Edit:
-        return host_->closeGroup(owner_, flag != 0);
-    default:
-        return E_UNEXPECTED;
-    }
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(Unlock);
+        switch (host_->lockState(owner_)) {
+        case SeqHost::LockState::Read:
+            host_->setLockState(owner_, SeqHost::LockState::None);
+            return S_OK;
+        case SeqHost::LockState::Edit:
+            return host_->closeGroup(owner_, flag != 0);
+        default:
+            return E_UNEXPECTED;
+        }
+    });
 }
 
 HRESULT HostConnection::GetUndoName(LPOLESTR* name, DWORD redo) {
-    LYRA_HOST_ENTRY(GetUndoName);
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
-    const auto& steps = redo ? host_->redo_ : host_->undo_;
-    if (steps.empty())
-        return E_FAIL;
-    *name = taskStringFromUtf16(steps.back().name);
-    return *name ? S_OK : E_OUTOFMEMORY;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetUndoName);
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        const auto& steps = redo ? host_->redo_ : host_->undo_;
+        if (steps.empty())
+            return E_FAIL;
+        *name = taskStringFromUtf16(steps.back().name);
+        return *name ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 HRESULT HostConnection::UndoRedo(DWORD redo) {
-    LYRA_HOST_ENTRY(UndoRedo);
-    return host_->undoRedo(owner_, redo != 0);
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(UndoRedo);
+        return host_->undoRedo(owner_, redo != 0);
+    });
 }
 
 // ---- properties ----------------------------------------------------------------------------
 
 HRESULT HostConnection::GetNames(LPOLESTR* songTitle, LPOLESTR* hostName) {
-    LYRA_HOST_ENTRY(GetNames);
-    if (!songTitle || !hostName)
-        return E_POINTER;
-    *songTitle = taskStringFromUtf16(host_->song().title());
-    *hostName = taskStringFromUtf16(u"LYRA");
-    if (!*songTitle || !*hostName) {
-        CoTaskMemFree(*songTitle);
-        CoTaskMemFree(*hostName);
-        *songTitle = *hostName = nullptr;
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetNames);
+        if (!songTitle || !hostName)
+            return E_POINTER;
+        *songTitle = taskStringFromUtf16(host_->song().title());
+        *hostName = taskStringFromUtf16(u"LYRA");
+        if (!*songTitle || !*hostName) {
+            CoTaskMemFree(*songTitle);
+            CoTaskMemFree(*hostName);
+            *songTitle = *hostName = nullptr;
+            return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT HostConnection::GetProperty(REFGUID id, DWORD, DWORD, DWORD, DWORD size, void* buffer) {
-    LYRA_HOST_ENTRY(GetProperty);
-    if (!buffer && size)
-        return E_POINTER;
-    if (id == SEQPROP_SONGPOS) {
-        if (size < sizeof(SEQTIME))
-            return E_INVALIDARG;
-        auto* t = static_cast<SEQTIME*>(buffer);
-        const INT64 ticks = host_->songPosition();
-        if (t->unit == SEQUNIT_MILLISECONDS) {
-            t->value = host_->song().tempoMap().ticksToMilliseconds(ticks);
-        } else {
-            t->value = ticks;
-            t->unit = SEQUNIT_TICKS;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetProperty);
+        if (!buffer && size)
+            return E_POINTER;
+        if (id == SEQPROP_SONGPOS) {
+            if (size < sizeof(SEQTIME))
+                return E_INVALIDARG;
+            auto* t = static_cast<SEQTIME*>(buffer);
+            const INT64 ticks = host_->songPosition();
+            if (t->unit == SEQUNIT_MILLISECONDS) {
+                t->value = host_->song().tempoMap().ticksToMilliseconds(ticks);
+            } else {
+                t->value = ticks;
+                t->unit = SEQUNIT_TICKS;
+            }
+            t->reserved = 0;
+            return S_OK;
         }
-        t->reserved = 0;
-        return S_OK;
-    }
-    if (id == SEQPROP_TRANSPORT) {
-        if (size < sizeof(DWORD))
-            return E_INVALIDARG;
-        *static_cast<DWORD*>(buffer) = host_->transport().state();
-        return S_OK;
-    }
-    if (id == SEQPROP_PREVIEW && host_->faults().refusePreview)
-        return E_NOTIMPL;
-    return E_INVALIDARG;
+        if (id == SEQPROP_TRANSPORT) {
+            if (size < sizeof(DWORD))
+                return E_INVALIDARG;
+            *static_cast<DWORD*>(buffer) = host_->transport().state();
+            return S_OK;
+        }
+        if (id == SEQPROP_PREVIEW && host_->faults().refusePreview)
+            return E_NOTIMPL;
+        return E_INVALIDARG;
+    });
 }
 
 HRESULT HostConnection::SetProperty(REFGUID id, DWORD, DWORD, DWORD size, const void* data) {
-    LYRA_HOST_ENTRY(SetProperty);
-    if (!data && size)
-        return E_POINTER;
-    if (id == SEQPROP_SONGPOS) {
-        if (size != sizeof(SEQTIME))
-            return E_INVALIDARG;
-        const auto* t = static_cast<const SEQTIME*>(data);
-        INT64 ticks;
-        if (t->unit == SEQUNIT_TICKS)
-            ticks = t->value;
-        else if (t->unit == SEQUNIT_MILLISECONDS)
-            ticks = host_->song().tempoMap().millisecondsToTicks(t->value);
-        else
-            return E_INVALIDARG;
-        return host_->setSongPosition(ticks);
-    }
-    if (id == SEQPROP_TRANSPORT) {
-        if (size != sizeof(DWORD))
-            return E_INVALIDARG;
-        return host_->transport().setState(*static_cast<const DWORD*>(data));
-    }
-    if (id == SEQPROP_BEFOREPLAY) {
-        if (size != 0)
-            return E_INVALIDARG;
-        ++host_->beforePlay_;
-        return S_OK;
-    }
-    const bool simple = id == SEQPROP_PREVIEW_SIMPLE;
-    if (id == SEQPROP_PREVIEW || simple) {
-        if ((simple && host_->faults().refusePreviewSimple) || (!simple && host_->faults().refusePreview))
-            return E_NOTIMPL;
-        if (size != sizeof(SEQPREVIEW))
-            return E_INVALIDARG;
-        const auto* p = static_cast<const SEQPREVIEW*>(data);
-        const std::u16string name = p->name ? std::u16string(p->name) : std::u16string();
-        if (simple) {
-            if (p->mode == 1)
-                return host_->beginPreview(owner_, name, true);
-            if (p->mode == 0)
-                return host_->endPreview(owner_, true, true);
-            return E_INVALIDARG;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(SetProperty);
+        if (!data && size)
+            return E_POINTER;
+        if (id == SEQPROP_SONGPOS) {
+            if (size != sizeof(SEQTIME))
+                return E_INVALIDARG;
+            const auto* t = static_cast<const SEQTIME*>(data);
+            INT64 ticks;
+            if (t->unit == SEQUNIT_TICKS)
+                ticks = t->value;
+            else if (t->unit == SEQUNIT_MILLISECONDS)
+                ticks = host_->song().tempoMap().millisecondsToTicks(t->value);
+            else
+                return E_INVALIDARG;
+            return host_->setSongPosition(ticks);
         }
-        switch (p->mode) {
-        case 0:
-            return host_->beginPreview(owner_, name, false);
-        case 1:
-            return host_->endPreview(owner_, true, false);
-        case 2:
-            return host_->endPreview(owner_, false, false);
-        default:
-            return E_INVALIDARG;
+        if (id == SEQPROP_TRANSPORT) {
+            if (size != sizeof(DWORD))
+                return E_INVALIDARG;
+            return host_->transport().setState(*static_cast<const DWORD*>(data));
         }
-    }
-    return E_INVALIDARG;
+        if (id == SEQPROP_BEFOREPLAY) {
+            if (size != 0)
+                return E_INVALIDARG;
+            ++host_->beforePlay_;
+            return S_OK;
+        }
+        const bool simple = id == SEQPROP_PREVIEW_SIMPLE;
+        if (id == SEQPROP_PREVIEW || simple) {
+            if ((simple && host_->faults().refusePreviewSimple) || (!simple && host_->faults().refusePreview))
+                return E_NOTIMPL;
+            if (size != sizeof(SEQPREVIEW))
+                return E_INVALIDARG;
+            const auto* p = static_cast<const SEQPREVIEW*>(data);
+            const std::u16string name = p->name ? std::u16string(p->name) : std::u16string();
+            if (simple) {
+                if (p->mode == 1)
+                    return host_->beginPreview(owner_, name, true);
+                if (p->mode == 0)
+                    return host_->endPreview(owner_, true, true);
+                return E_INVALIDARG;
+            }
+            switch (p->mode) {
+            case 0:
+                return host_->beginPreview(owner_, name, false);
+            case 1:
+                return host_->endPreview(owner_, true, false);
+            case 2:
+                return host_->endPreview(owner_, false, false);
+            default:
+                return E_INVALIDARG;
+            }
+        }
+        return E_INVALIDARG;
+    });
 }
 
 // ---- time ------------------------------------------------------------------------------------
 
 HRESULT HostConnection::ConvertTime(SEQTIME value, SEQTIME* out, DWORD toUnit, DWORD) {
-    LYRA_HOST_ENTRY(ConvertTime);
-    if (!out)
-        return E_POINTER;
-    if (host_->faults().refuseConversion)
-        return E_NOTIMPL;
-    const auto known = [](DWORD u) { return u == SEQUNIT_TICKS || u == SEQUNIT_MILLISECONDS; };
-    if (!known(value.unit) || !known(toUnit))
-        return E_INVALIDARG;
-    const TempoMap& tm = host_->song().tempoMap();
-    INT64 v = value.value;
-    if (value.unit != toUnit)
-        v = toUnit == SEQUNIT_TICKS ? tm.millisecondsToTicks(v) : tm.ticksToMilliseconds(v);
-    *out = {v, toUnit, 0};
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(ConvertTime);
+        if (!out)
+            return E_POINTER;
+        if (host_->faults().refuseConversion)
+            return E_NOTIMPL;
+        const auto known = [](DWORD u) { return u == SEQUNIT_TICKS || u == SEQUNIT_MILLISECONDS; };
+        if (!known(value.unit) || !known(toUnit))
+            return E_INVALIDARG;
+        const TempoMap& tm = host_->song().tempoMap();
+        INT64 v = value.value;
+        if (value.unit != toUnit)
+            v = toUnit == SEQUNIT_TICKS ? tm.millisecondsToTicks(v) : tm.ticksToMilliseconds(v);
+        *out = {v, toUnit, 0};
+        return S_OK;
+    });
 }
 
 HRESULT HostConnection::ConvertPosition(LONG bar, LONG beat, LONG tick, SEQTIME* out, DWORD unit, DWORD) {
-    LYRA_HOST_ENTRY(ConvertPosition);
-    if (!out)
-        return E_POINTER;
-    if (bar < 1 || beat < 1 || tick < 0 || (unit != SEQUNIT_TICKS && unit != SEQUNIT_MILLISECONDS))
-        return E_INVALIDARG;
-    const TempoMap& tm = host_->song().tempoMap();
-    const INT64 ticks = tm.positionToTicks(bar, beat, tick);
-    *out = {unit == SEQUNIT_TICKS ? ticks : tm.ticksToMilliseconds(ticks), unit, 0};
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(ConvertPosition);
+        if (!out)
+            return E_POINTER;
+        if (bar < 1 || beat < 1 || tick < 0 || (unit != SEQUNIT_TICKS && unit != SEQUNIT_MILLISECONDS))
+            return E_INVALIDARG;
+        const TempoMap& tm = host_->song().tempoMap();
+        const INT64 ticks = tm.positionToTicks(bar, beat, tick);
+        *out = {unit == SEQUNIT_TICKS ? ticks : tm.ticksToMilliseconds(ticks), unit, 0};
+        return S_OK;
+    });
 }
 
 HRESULT HostConnection::GetTimebase(DWORD unit, DWORD* ticksPerQuarter) {
-    LYRA_HOST_ENTRY(GetTimebase);
-    if (!ticksPerQuarter)
-        return E_POINTER;
-    if (unit != SEQUNIT_TICKS)
-        return E_INVALIDARG;
-    *ticksPerQuarter = host_->song().ticksPerQuarter();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetTimebase);
+        if (!ticksPerQuarter)
+            return E_POINTER;
+        if (unit != SEQUNIT_TICKS)
+            return E_INVALIDARG;
+        *ticksPerQuarter = host_->song().ticksPerQuarter();
+        return S_OK;
+    });
 }
 
 // ---- staff and connection points --------------------------------------------------------------
 
 HRESULT HostConnection::GetStaff(IUnknown** staff) {
-    LYRA_HOST_ENTRY(GetStaff);
-    if (!staff)
-        return E_POINTER;
-    *staff = nullptr;
-    return host_->staff_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(staff));
+    return guardHresult([&]() -> HRESULT {
+        LYRA_HOST_ENTRY(GetStaff);
+        if (!staff)
+            return E_POINTER;
+        *staff = nullptr;
+        return host_->staff_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(staff));
+    });
 }
 
 HRESULT HostConnection::EnumConnectionPoints(IEnumConnectionPoints** out) {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    return guardHresult([&]() -> HRESULT {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    });
 }
 
 HRESULT HostConnection::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!host_)
-        return E_UNEXPECTED;
-    if (host_->faults().refuseConnectionPoints)
-        return CONNECT_E_NOCONNECTION;
-    HostConnectionPoint* p = iid == IID_ISeqNotifySink ? &notify_ : iid == IID_ISeqPositionSink ? &position_ : nullptr;
-    if (!p)
-        return CONNECT_E_NOCONNECTION;
-    *out = p;
-    p->AddRef();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (!host_)
+            return E_UNEXPECTED;
+        if (host_->faults().refuseConnectionPoints)
+            return CONNECT_E_NOCONNECTION;
+        HostConnectionPoint* p = iid == IID_ISeqNotifySink     ? &notify_
+                                 : iid == IID_ISeqPositionSink ? &position_
+                                                               : nullptr;
+        if (!p)
+            return CONNECT_E_NOCONNECTION;
+        *out = p;
+        p->AddRef();
+        return S_OK;
+    });
 }
 
 } // namespace lyra::host

@@ -12,18 +12,13 @@ namespace lyra::host {
 
 class SeqHost;
 
-class HostConnection final : public ISeqSong,
-                             public ISeqProperties,
-                             public ISeqTime,
-                             public ISeqStaffAccess,
-                             public IConnectionPointContainer {
+class HostConnection final
+    : public HostComObject<ISeqSong, ISeqProperties, ISeqTime, ISeqStaffAccess, IConnectionPointContainer> {
 public:
     HostConnection(SeqHost* host, DWORD owner);
 
-    // IUnknown
+    // IUnknown: the fault switches may refuse an interface.
     STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
-    STDMETHOD_(ULONG, Release)() override;
 
     // ISeqSong
     STDMETHOD(GetFirst)(SEQKEY* key, DWORD level, void* record, DWORD* cursor, DWORD kindMask) override;
@@ -65,13 +60,9 @@ public:
     HostConnectionPoint& notifyPoint() { return notify_; }
     HostConnectionPoint& positionPoint() { return position_; }
     void hostGone();
-    // The host's own short holds (not counted as handed out).
-    void pin() { refs_.addOwnerRef(); }
-    void unpin();
-    void releaseOwner() { unpin(); }
 
 private:
-    ~HostConnection();
+    ~HostConnection() override;
     HRESULT fillRecord(const SEQKEY& key, DWORD level, void* record, DWORD kindMask);
     // Fills the record of the item found and hands the caller its key and the
     // cursor for the next step.
@@ -79,7 +70,6 @@ private:
 
     SeqHost* host_;
     DWORD owner_;
-    HostRefCount refs_;
     HostConnectionPoint notify_;
     HostConnectionPoint position_;
 };

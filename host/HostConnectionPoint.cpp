@@ -1,50 +1,45 @@
 #include "host/HostConnectionPoint.h"
 
 #include "host/HostFaults.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
 HostConnectionPoint::HostConnectionPoint(IConnectionPointContainer* container, REFIID sinkIid, HostFaults* faults)
-    : container_(container), faults_(faults), inner_(container, sinkIid) {}
-
-HRESULT HostConnectionPoint::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
+    : ComObject(container), faults_(faults), inner_(container, sinkIid) {}
 
 HRESULT HostConnectionPoint::GetConnectionInterface(IID* iid) { return inner_.GetConnectionInterface(iid); }
 
 HRESULT HostConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
-    return inner_.GetConnectionPointContainer(container);
+    return guardHresult([&]() -> HRESULT { return inner_.GetConnectionPointContainer(container); });
 }
 
 HRESULT HostConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
-    std::lock_guard lock(sinksLock_);
-    if (!sink || !cookie)
-        return E_POINTER;
-    if (!faults_ || faults_->failsNow(HostMethod::Advise) || faults_->refuseAdvise) {
-        *cookie = 0;
-        return CONNECT_E_CANNOTCONNECT;
-    }
-    return inner_.Advise(sink, cookie);
+    return guardHresult([&]() -> HRESULT {
+        std::lock_guard lock(sinksLock_);
+        if (!sink || !cookie)
+            return E_POINTER;
+        if (!faults_ || faults_->failsNow(HostMethod::Advise) || faults_->refuseAdvise) {
+            *cookie = 0;
+            return CONNECT_E_CANNOTCONNECT;
+        }
+        return inner_.Advise(sink, cookie);
+    });
 }
 
 HRESULT HostConnectionPoint::Unadvise(DWORD cookie) {
-    std::lock_guard calls(callLock_);
-    std::lock_guard lock(sinksLock_);
-    return inner_.Unadvise(cookie);
+    return guardHresult([&]() -> HRESULT {
+        std::lock_guard calls(callLock_);
+        std::lock_guard lock(sinksLock_);
+        return inner_.Unadvise(cookie);
+    });
 }
 
 HRESULT HostConnectionPoint::EnumConnections(IEnumConnections** out) {
-    std::lock_guard lock(sinksLock_);
-    return inner_.EnumConnections(out);
+    return guardHresult([&]() -> HRESULT {
+        std::lock_guard lock(sinksLock_);
+        return inner_.EnumConnections(out);
+    });
 }
 
 std::size_t HostConnectionPoint::sinkCount() const {

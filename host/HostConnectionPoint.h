@@ -14,15 +14,10 @@ namespace lyra::host {
 
 class HostFaults;
 
-class HostConnectionPoint final : public IConnectionPoint {
+class HostConnectionPoint final : public ComObject<BorrowedCount, IConnectionPoint> {
 public:
     HostConnectionPoint(IConnectionPointContainer* container, REFIID sinkIid, HostFaults* faults);
-    HostConnectionPoint(const HostConnectionPoint&) = delete;
-    HostConnectionPoint& operator=(const HostConnectionPoint&) = delete;
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override { return container_->AddRef(); }
-    STDMETHOD_(ULONG, Release)() override { return container_->Release(); }
     STDMETHOD(GetConnectionInterface)(IID* iid) override;
     STDMETHOD(GetConnectionPointContainer)(IConnectionPointContainer** container) override;
     STDMETHOD(Advise)(IUnknown* sink, DWORD* cookie) override;
@@ -38,7 +33,6 @@ public:
     void detach();
 
 private:
-    IConnectionPointContainer* container_;
     HostFaults* faults_;
     ConnectionPoint inner_;
     mutable std::mutex sinksLock_;

@@ -10,27 +10,21 @@ namespace lyra::host {
 
 class SeqHost;
 
-class HostStaff final : public ISeqStaff, public IConnectionPointContainer {
+class HostStaff final : public HostComObject<ISeqStaff, IConnectionPointContainer> {
 public:
     explicit HostStaff(SeqHost* host);
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(GetEventSource)(IUnknown** source) override;
     STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** out) override;
     STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** out) override;
 
     HostConnectionPoint& sinks() { return sinks_; }
-    void releaseOwner();
     void hostGone();
 
 private:
-    ~HostStaff() = default;
-    IUnknown* identity() { return static_cast<ISeqStaff*>(this); }
+    ~HostStaff() override = default;
 
     SeqHost* host_;
-    HostRefCount refs_;
     HostConnectionPoint sinks_;
 };
 

@@ -35,15 +35,15 @@ SeqHost::~SeqHost() {
     }
     auto gone = std::move(connections_);
     for (HostConnection* c : gone)
-        c->releaseOwner();
+        c->releaseByHost();
     group_.reset();
     preview_.reset();
     undo_.clear();
     redo_.clear();
     player_->hostGone();
-    player_->releaseOwner();
+    player_->releaseByHost();
     staff_->hostGone();
-    staff_->releaseOwner();
+    staff_->releaseByHost();
 }
 
 // ---- connections -------------------------------------------------------------------
@@ -68,10 +68,10 @@ HRESULT SeqHost::connect(ISeqPlugin* plugin, DWORD* caps) {
         std::erase(connections_, c);
         c->hostGone();
         unk.reset();
-        c->releaseOwner();
+        c->releaseByHost();
         return hr;
     }
-    c->pin(); // the connected pair's reference, the host's own
+    c->holdByHost(); // the connected pair's reference, the host's own
     connected_.emplace_back(ComPtr<ISeqPlugin>(plugin), c);
     return hr;
 }
@@ -89,9 +89,9 @@ HRESULT SeqHost::disconnect(ISeqPlugin* plugin) {
     if (std::find(connections_.begin(), connections_.end(), c) != connections_.end()) {
         std::erase(connections_, c);
         c->hostGone();
-        c->releaseOwner(); // the host's reference from newConnection
+        c->releaseByHost(); // the host's reference from newConnection
     }
-    c->unpin(); // the pair's
+    c->releaseByHost(); // the pair's
     return hr;
 }
 
@@ -668,14 +668,14 @@ void SeqHost::notifyAll(const GUID& id, DWORD level, DWORD flags) {
 void SeqHost::dispatch(const SEQNOTIFY& record) {
     std::vector<HostConnection*> targets = connections_;
     for (HostConnection* c : targets)
-        c->pin();
+        c->holdByHost();
     for (HostConnection* c : targets) {
         if (std::find(connections_.begin(), connections_.end(), c) == connections_.end())
             continue;
         c->notifyPoint().forEachSink([&](IUnknown* s) { static_cast<ISeqNotifySink*>(s)->OnNotify(&record); });
     }
     for (HostConnection* c : targets)
-        c->unpin();
+        c->releaseByHost();
 }
 
 } // namespace lyra::host

@@ -3,35 +3,12 @@
 #include <algorithm>
 
 #include "host/SeqHost.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
 HostPlayer::HostPlayer(SeqHost* host, const HostClock* clock)
-    : host_(host), refs_(host->referenceCounter()), log_(clock), sounding_(16 * 128, 0) {}
-
-HRESULT HostPlayer::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISeqPlayer) {
-        *object = static_cast<ISeqPlayer*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG HostPlayer::Release() {
-    const ULONG left = refs_.release();
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-void HostPlayer::releaseOwner() {
-    if (refs_.releaseOwner() == 0)
-        delete this;
-}
+    : HostComObject(host->referenceCounter()), host_(host), log_(clock), sounding_(16 * 128, 0) {}
 
 void HostPlayer::hostGone() {
     std::lock_guard lock(lock_);
@@ -67,26 +44,28 @@ std::vector<MidiMessage> HostPlayer::messagesFor(const SEQEVENT& r, BYTE ch) {
 }
 
 HRESULT HostPlayer::SendEvent(const SEQEVENT* record, DWORD now) {
-    BYTE channel = 0;
-    {
-        if (!host_)
-            return E_UNEXPECTED;
-        std::lock_guard hostLock(host_->mutex());
-        if (host_->faults().failsNow(HostMethod::SendEvent))
-            return E_FAIL;
-        if (!record)
-            return E_POINTER;
-        if (now != 1)
-            return E_INVALIDARG;
-        const Track* track = host_->song().track(record->track);
-        if (track && track->props.channel <= 15)
-            channel = track->props.channel;
-        else if (record->channel <= 15)
-            channel = static_cast<BYTE>(record->channel);
-    }
-    for (const MidiMessage& m : messagesFor(*record, channel))
-        send(m);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        BYTE channel = 0;
+        {
+            if (!host_)
+                return E_UNEXPECTED;
+            std::lock_guard hostLock(host_->mutex());
+            if (host_->faults().failsNow(HostMethod::SendEvent))
+                return E_FAIL;
+            if (!record)
+                return E_POINTER;
+            if (now != 1)
+                return E_INVALIDARG;
+            const Track* track = host_->song().track(record->track);
+            if (track && track->props.channel <= 15)
+                channel = track->props.channel;
+            else if (record->channel <= 15)
+                channel = static_cast<BYTE>(record->channel);
+        }
+        for (const MidiMessage& m : messagesFor(*record, channel))
+            send(m);
+        return S_OK;
+    });
 }
 
 void HostPlayer::addOutput(std::shared_ptr<PlayerOutput> output) {

@@ -17,13 +17,10 @@ namespace lyra::host {
 
 class SeqHost;
 
-class HostPlayer final : public ISeqPlayer {
+class HostPlayer final : public HostComObject<ISeqPlayer> {
 public:
     HostPlayer(SeqHost* host, const HostClock* clock);
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override { return refs_.addRef(); }
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(SendEvent)(const SEQEVENT* record, DWORD now) override;
 
     // The messages an event record stands for on the given channel.
@@ -38,14 +35,12 @@ public:
     void silence();
     std::size_t soundingNotes() const;
 
-    void releaseOwner();
     void hostGone();
 
 private:
-    ~HostPlayer() = default;
+    ~HostPlayer() override = default;
 
     SeqHost* host_;
-    HostRefCount refs_;
     PlayerLog log_;
     mutable std::mutex lock_;
     std::vector<std::shared_ptr<PlayerOutput>> outputs_;

@@ -191,7 +191,7 @@ void Transport::callPositionSinks(INT64 ticks) {
         std::lock_guard lock(host_.mutex());
         connections = host_.connections_;
         for (HostConnection* c : connections)
-            c->pin();
+            c->holdByHost();
     }
     for (HostConnection* c : connections) {
         c->positionPoint().forEachSink(
@@ -199,7 +199,7 @@ void Transport::callPositionSinks(INT64 ticks) {
     }
     std::lock_guard lock(host_.mutex());
     for (HostConnection* c : connections)
-        c->unpin();
+        c->releaseByHost();
 }
 
 void Transport::threadMain() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace {
 
@@ -69,31 +70,35 @@ HRESULT CoInitializeEx(void*, DWORD) { return S_OK; }
 void CoUninitialize() {}
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)))
-        return REGDB_E_CLASSNOTREG;
-    std::string path;
-    if (HRESULT hr = serverPath(clsid, &path); FAILED(hr))
-        return hr;
-    LoadedLibrary lib{};
-    if (HRESULT hr = load(path, &lib); FAILED(hr))
-        return hr;
-    return lib.getClassObject(clsid, riid, object);
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)))
+            return REGDB_E_CLASSNOTREG;
+        std::string path;
+        if (HRESULT hr = serverPath(clsid, &path); FAILED(hr))
+            return hr;
+        LoadedLibrary lib{};
+        if (HRESULT hr = load(path, &lib); FAILED(hr))
+            return hr;
+        return lib.getClassObject(clsid, riid, object);
+    });
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(hr))
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        IClassFactory* factory = nullptr;
+        HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (FAILED(hr))
+            return hr;
+        hr = factory->CreateInstance(outer, riid, object);
+        factory->Release();
         return hr;
-    hr = factory->CreateInstance(outer, riid, object);
-    factory->Release();
-    return hr;
+    });
 }
 
 void CoFreeUnusedLibraries() {

@@ -2,38 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/win32/ExceptionBarrier.h"
+
 namespace lyra {
 
 namespace {
 
 // A snapshot of the connections at the time it was made.
-class ConnectionEnumerator final : public IEnumConnections {
+class ConnectionEnumerator final : public ComObject<SingleThreadedCount, IEnumConnections> {
 public:
     explicit ConnectionEnumerator(std::vector<CONNECTDATA> items) : items_(std::move(items)) {
         for (auto& c : items_)
             c.pUnk->AddRef();
     }
-    ~ConnectionEnumerator() {
+    ~ConnectionEnumerator() override {
         for (auto& c : items_)
             c.pUnk->Release();
-    }
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumConnections) {
-            *object = static_cast<IEnumConnections*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
-    STDMETHOD_(ULONG, Release)() override {
-        const ULONG r = --refs_;
-        if (r == 0)
-            delete this;
-        return r;
     }
     STDMETHOD(Next)(ULONG count, CONNECTDATA* out, ULONG* fetched) override {
         if (!out)
@@ -57,92 +41,91 @@ public:
         return S_OK;
     }
     STDMETHOD(Clone)(IEnumConnections** out) override {
-        if (!out)
-            return E_POINTER;
-        auto* e = new ConnectionEnumerator(items_);
-        e->at_ = at_;
-        *out = e;
-        return S_OK;
+        return guardHresult([&]() -> HRESULT {
+            if (!out)
+                return E_POINTER;
+            auto* e = new ConnectionEnumerator(items_);
+            e->at_ = at_;
+            *out = e;
+            return S_OK;
+        });
     }
 
 private:
     std::vector<CONNECTDATA> items_;
     std::size_t at_ = 0;
-    ULONG refs_ = 1;
 };
 
 } // namespace
 
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID sinkIid)
-    : container_(container), iid_(sinkIid) {}
+    : ComObject(container), container_(container), iid_(sinkIid) {}
 
 ConnectionPoint::~ConnectionPoint() {
     for (auto& e : sinks_)
         e.sink->Release();
 }
 
-HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG ConnectionPoint::AddRef() { return container_->AddRef(); }
-ULONG ConnectionPoint::Release() { return container_->Release(); }
-
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) {
-    if (!iid)
-        return E_POINTER;
-    *iid = iid_;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!iid)
+            return E_POINTER;
+        *iid = iid_;
+        return S_OK;
+    });
 }
 
 HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
-    if (!container)
-        return E_POINTER;
-    *container = container_;
-    container_->AddRef();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!container)
+            return E_POINTER;
+        *container = container_;
+        container_->AddRef();
+        return S_OK;
+    });
 }
 
 HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
-    if (!sink || !cookie)
-        return E_POINTER;
-    *cookie = 0;
-    if (refuseAdvise_)
-        return CONNECT_E_CANNOTCONNECT;
-    IUnknown* typed = nullptr;
-    if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed))) || !typed)
-        return CONNECT_E_CANNOTCONNECT;
-    *cookie = nextCookie_++;
-    sinks_.push_back({*cookie, typed});
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!sink || !cookie)
+            return E_POINTER;
+        *cookie = 0;
+        if (refuseAdvise_)
+            return CONNECT_E_CANNOTCONNECT;
+        // Room first, so that taking the sink's reference is the last thing
+        // that can fail.
+        sinks_.reserve(sinks_.size() + 1);
+        IUnknown* typed = nullptr;
+        if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&typed))) || !typed)
+            return CONNECT_E_CANNOTCONNECT;
+        *cookie = nextCookie_++;
+        sinks_.push_back({*cookie, typed});
+        return S_OK;
+    });
 }
 
 HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
-    auto it = std::find_if(sinks_.begin(), sinks_.end(), [&](const Entry& e) { return e.cookie == cookie; });
-    if (it == sinks_.end())
-        return CONNECT_E_NOCONNECTION;
-    IUnknown* sink = it->sink;
-    sinks_.erase(it);
-    sink->Release();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        auto it = std::find_if(sinks_.begin(), sinks_.end(), [&](const Entry& e) { return e.cookie == cookie; });
+        if (it == sinks_.end())
+            return CONNECT_E_NOCONNECTION;
+        IUnknown* sink = it->sink;
+        sinks_.erase(it);
+        sink->Release();
+        return S_OK;
+    });
 }
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
-    if (!out)
-        return E_POINTER;
-    std::vector<CONNECTDATA> items;
-    for (auto& e : sinks_)
-        items.push_back({e.sink, e.cookie});
-    *out = new ConnectionEnumerator(std::move(items));
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!out)
+            return E_POINTER;
+        std::vector<CONNECTDATA> items;
+        for (auto& e : sinks_)
+            items.push_back({e.sink, e.cookie});
+        *out = new ConnectionEnumerator(std::move(items));
+        return S_OK;
+    });
 }
 
 std::vector<ComPtr<IUnknown>> ConnectionPoint::sinks() const {

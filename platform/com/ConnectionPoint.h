@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/com/Unknown.h"
+#include "platform/com/ComObject.h"
 
 struct IConnectionPointContainer;
 
@@ -58,24 +58,21 @@ inline constexpr IID IID_IConnectionPoint = lyra::guid("{B196B286-BAB4-101A-B69C
 inline constexpr IID IID_IEnumConnections = lyra::guid("{B196B287-BAB4-101A-B69C-00AA00341D07}");
 LYRA_INTERFACE_ID(IConnectionPointContainer, IID_IConnectionPointContainer);
 LYRA_INTERFACE_ID(IConnectionPoint, IID_IConnectionPoint);
+LYRA_INTERFACE_ID(IEnumConnections, IID_IEnumConnections);
+LYRA_INTERFACE_ID(IEnumConnectionPoints, IID_IEnumConnectionPoints);
 
 namespace lyra {
 
 // A connection point a source object embeds, one per sink interface. It holds
 // a strong reference to each advised sink (the interface it was queried for)
 // and gives out cookies that are never 0 and never reused.
-class ConnectionPoint final : public IConnectionPoint {
+class ConnectionPoint final : public ComObject<BorrowedCount, IConnectionPoint> {
 public:
     // The container is the source object; it outlives the point and lends it
     // its reference count.
     ConnectionPoint(IConnectionPointContainer* container, REFIID sinkIid);
-    ~ConnectionPoint();
-    ConnectionPoint(const ConnectionPoint&) = delete;
-    ConnectionPoint& operator=(const ConnectionPoint&) = delete;
+    ~ConnectionPoint() override;
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(GetConnectionInterface)(IID* iid) override;
     STDMETHOD(GetConnectionPointContainer)(IConnectionPointContainer** container) override;
     STDMETHOD(Advise)(IUnknown* sink, DWORD* cookie) override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra {
 
@@ -60,25 +61,31 @@ bool guidFromString(const std::string& text, GUID* out) {
 } // namespace lyra
 
 HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
-    if (!text)
-        return E_POINTER;
-    *text = lyra::taskStringFromUtf8(lyra::guidToString(clsid));
-    return *text ? S_OK : E_OUTOFMEMORY;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!text)
+            return E_POINTER;
+        *text = lyra::taskStringFromUtf8(lyra::guidToString(clsid));
+        return *text ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 int StringFromGUID2(REFGUID g, LPOLESTR buffer, int cchMax) {
-    const std::u16string text = lyra::utf8ToUtf16(lyra::guidToString(g));
-    if (!buffer || cchMax < static_cast<int>(text.size()) + 1)
-        return 0;
-    std::copy(text.begin(), text.end(), buffer);
-    buffer[text.size()] = 0;
-    return static_cast<int>(text.size()) + 1;
+    return lyra::guardResult(0, [&] {
+        const std::u16string text = lyra::utf8ToUtf16(lyra::guidToString(g));
+        if (!buffer || cchMax < static_cast<int>(text.size()) + 1)
+            return 0;
+        std::copy(text.begin(), text.end(), buffer);
+        buffer[text.size()] = 0;
+        return static_cast<int>(text.size()) + 1;
+    });
 }
 
 HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
-    if (!text || !clsid)
-        return E_INVALIDARG;
-    return lyra::guidFromString(lyra::oleToUtf8(text), clsid) ? S_OK : E_INVALIDARG;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!text || !clsid)
+            return E_INVALIDARG;
+        return lyra::guidFromString(lyra::oleToUtf8(text), clsid) ? S_OK : E_INVALIDARG;
+    });
 }
 
 HRESULT IIDFromString(LPCOLESTR text, IID* iid) { return CLSIDFromString(text, iid); }

@@ -27,3 +27,4 @@ inline constexpr IID IID_IPersist = lyra::guid("{0000010C-0000-0000-C000-0000000
 inline constexpr IID IID_IPersistStream = lyra::guid("{00000109-0000-0000-C000-000000000046}");
 LYRA_INTERFACE_ID(IPersist, IID_IPersist);
 LYRA_INTERFACE_ID(IPersistStream, IID_IPersistStream);
+LYRA_INTERFACE_BASE(IPersistStream, IPersist);

@@ -50,6 +50,19 @@ struct InterfaceId<IClassFactory> {
         static constexpr const IID& value = iid;                                                                       \
     }
 
+// The interface an interface derives from, for templates that answer a
+// query for the base too (IStream is also an ISequentialStream). IUnknown
+// unless an interface declares otherwise next to its definition.
+template <class I>
+struct InterfaceBase {
+    using type = IUnknown;
+};
+#define LYRA_INTERFACE_BASE(Interface, Base)                                                                           \
+    template <>                                                                                                        \
+    struct InterfaceBase<Interface> {                                                                                  \
+        using type = Base;                                                                                             \
+    }
+
 namespace lyra {
 
 // An owning interface pointer: releases what it holds. Used by our own code;

@@ -6,6 +6,7 @@
 #include "platform/com/storage/CompoundFileReader.h"
 #include "platform/com/storage/CompoundFileWriter.h"
 #include "platform/com/storage/StreamHelpers.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra {
 
@@ -51,8 +52,10 @@ HRESULT CompoundDocument::flush() {
     return S_OK;
 }
 
-void CompoundDocument::close() {
-    flush();
+void CompoundDocument::close() noexcept {
+    // Called as the root storage goes; a write that fails, or runs out of
+    // memory, loses the unsaved changes as a failed Commit would.
+    guardHresult([&] { return flush(); });
     root_->revertAll();
     // Elements still open keep the document, but not the byte array: a file
     // is free for other opens once its root is released.

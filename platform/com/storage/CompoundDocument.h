@@ -21,7 +21,7 @@ public:
     // array (a disk file is replaced then).
     HRESULT flush();
     // The root was released: writes what changed and reverts every element.
-    void close();
+    void close() noexcept;
 
     void changed() { dirty_ = true; }
     bool writable() const { return writable_; }

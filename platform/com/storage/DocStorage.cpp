@@ -8,6 +8,7 @@
 #include "platform/com/storage/StatEnumerator.h"
 #include "platform/com/storage/StorageModes.h"
 #include "platform/com/storage/StreamHelpers.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra {
 
@@ -95,27 +96,6 @@ DocStorage::~DocStorage() {
         document_->close();
 }
 
-HRESULT DocStorage::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid != IID_IUnknown && riid != IID_IStorage) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IStorage*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG DocStorage::AddRef() { return ++refs_; }
-
-ULONG DocStorage::Release() {
-    const ULONG r = --refs_;
-    if (r == 0)
-        delete this;
-    return r;
-}
-
 HRESULT DocStorage::usable(bool forWriting) const {
     if (element_->reverted)
         return STG_E_REVERTED;
@@ -158,214 +138,242 @@ std::shared_ptr<StorageElement> DocStorage::replaceChild(const std::shared_ptr<S
 }
 
 HRESULT DocStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStream** stream) {
-    std::shared_ptr<StorageElement> existing;
-    if (HRESULT hr = prepareChild(name, mode, true, stream, &existing); FAILED(hr))
-        return hr;
-    *stream = nullptr;
-    if (existing && !(mode & STGM_CREATE))
-        return STG_E_FILEALREADYEXISTS;
-    if (existing && existing->inUse())
-        return STG_E_ACCESSDENIED;
-    auto element = replaceChild(existing, name, STGTY_STREAM);
-    *stream = new DocStream(document_, std::move(element), mode);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        std::shared_ptr<StorageElement> existing;
+        if (HRESULT hr = prepareChild(name, mode, true, stream, &existing); FAILED(hr))
+            return hr;
+        *stream = nullptr;
+        if (existing && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        if (existing && existing->inUse())
+            return STG_E_ACCESSDENIED;
+        auto element = replaceChild(existing, name, STGTY_STREAM);
+        *stream = new DocStream(document_, std::move(element), mode);
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::OpenStream(const OLECHAR* name, void*, DWORD mode, DWORD, IStream** stream) {
-    std::shared_ptr<StorageElement> existing;
-    if (HRESULT hr = prepareChild(name, mode, false, stream, &existing); FAILED(hr))
-        return hr;
-    *stream = nullptr;
-    if (!existing || existing->type != STGTY_STREAM)
-        return STG_E_FILENOTFOUND;
-    if (existing->opens > 0)
-        return STG_E_ACCESSDENIED;
-    *stream = new DocStream(document_, std::move(existing), mode);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        std::shared_ptr<StorageElement> existing;
+        if (HRESULT hr = prepareChild(name, mode, false, stream, &existing); FAILED(hr))
+            return hr;
+        *stream = nullptr;
+        if (!existing || existing->type != STGTY_STREAM)
+            return STG_E_FILENOTFOUND;
+        if (existing->opens > 0)
+            return STG_E_ACCESSDENIED;
+        *stream = new DocStream(document_, std::move(existing), mode);
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStorage** storage) {
-    std::shared_ptr<StorageElement> existing;
-    if (HRESULT hr = prepareChild(name, mode, true, storage, &existing); FAILED(hr))
-        return hr;
-    *storage = nullptr;
-    // Deeper nesting could not be read back.
-    if (depth_ + 1 > cfb::kMaxStorageDepth)
-        return STG_E_ACCESSDENIED;
-    if (existing && !(mode & STGM_CREATE))
-        return STG_E_FILEALREADYEXISTS;
-    if (existing && existing->inUse())
-        return STG_E_ACCESSDENIED;
-    auto element = replaceChild(existing, name, STGTY_STORAGE);
-    *storage = new DocStorage(document_, std::move(element), mode, depth_ + 1);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        std::shared_ptr<StorageElement> existing;
+        if (HRESULT hr = prepareChild(name, mode, true, storage, &existing); FAILED(hr))
+            return hr;
+        *storage = nullptr;
+        // Deeper nesting could not be read back.
+        if (depth_ + 1 > cfb::kMaxStorageDepth)
+            return STG_E_ACCESSDENIED;
+        if (existing && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        if (existing && existing->inUse())
+            return STG_E_ACCESSDENIED;
+        auto element = replaceChild(existing, name, STGTY_STORAGE);
+        *storage = new DocStorage(document_, std::move(element), mode, depth_ + 1);
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude, DWORD,
                                 IStorage** storage) {
-    std::shared_ptr<StorageElement> existing;
-    if (HRESULT hr = prepareChild(name, mode, false, storage, &existing); FAILED(hr))
-        return hr;
-    *storage = nullptr;
-    if (priority || exclude)
-        return STG_E_INVALIDPARAMETER;
-    if (!existing || existing->type != STGTY_STORAGE)
-        return STG_E_FILENOTFOUND;
-    if (existing->opens > 0)
-        return STG_E_ACCESSDENIED;
-    *storage = new DocStorage(document_, std::move(existing), mode, depth_ + 1);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        std::shared_ptr<StorageElement> existing;
+        if (HRESULT hr = prepareChild(name, mode, false, storage, &existing); FAILED(hr))
+            return hr;
+        *storage = nullptr;
+        if (priority || exclude)
+            return STG_E_INVALIDPARAMETER;
+        if (!existing || existing->type != STGTY_STORAGE)
+            return STG_E_FILENOTFOUND;
+        if (existing->opens > 0)
+            return STG_E_ACCESSDENIED;
+        *storage = new DocStorage(document_, std::move(existing), mode, depth_ + 1);
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::CopyTo(DWORD excludeIidCount, const IID* excludeIids, SNB exclude, IStorage* target) {
-    if (!target)
-        return STG_E_INVALIDPOINTER;
-    if (HRESULT hr = usable(false); FAILED(hr))
-        return hr;
-    bool withStorages = true;
-    for (DWORD i = 0; excludeIids && i < excludeIidCount; ++i)
-        if (excludeIids[i] == IID_IStorage)
-            withStorages = false;
-    return copyContents(*snapshot(*element_), target, withStorages, exclude);
+    return guardHresult([&]() -> HRESULT {
+        if (!target)
+            return STG_E_INVALIDPOINTER;
+        if (HRESULT hr = usable(false); FAILED(hr))
+            return hr;
+        bool withStorages = true;
+        for (DWORD i = 0; excludeIids && i < excludeIidCount; ++i)
+            if (excludeIids[i] == IID_IStorage)
+                withStorages = false;
+        return copyContents(*snapshot(*element_), target, withStorages, exclude);
+    });
 }
 
 HRESULT DocStorage::MoveElementTo(const OLECHAR* name, IStorage* target, const OLECHAR* newName, DWORD flags) {
-    if (!target)
-        return STG_E_INVALIDPOINTER;
-    if (flags != STGMOVE_MOVE && flags != STGMOVE_COPY)
-        return STG_E_INVALIDFLAG;
-    if (HRESULT hr = checkName(name); FAILED(hr))
-        return hr;
-    if (HRESULT hr = checkName(newName); FAILED(hr))
-        return hr;
-    if (HRESULT hr = usable(flags == STGMOVE_MOVE); FAILED(hr))
-        return hr;
-    const auto source = element_->child(name);
-    if (!source)
-        return STG_E_FILENOTFOUND;
-    if (source->inUse())
-        return STG_E_ACCESSDENIED;
-    const auto copy = snapshot(*source);
-    HRESULT hr = S_OK;
-    if (copy->type == STGTY_STREAM) {
-        hr = writeStreamInto(*copy, target, newName);
-    } else {
-        ComPtr<IStorage> sub;
-        hr = target->CreateStorage(newName, kCopyMode, 0, 0, sub.put());
-        if (SUCCEEDED(hr))
-            hr = copyContents(*copy, sub.get(), true, nullptr);
-    }
-    if (FAILED(hr) || flags == STGMOVE_COPY)
-        return hr;
-    source->revertAll();
-    std::erase(element_->children, source);
-    document_->changed();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!target)
+            return STG_E_INVALIDPOINTER;
+        if (flags != STGMOVE_MOVE && flags != STGMOVE_COPY)
+            return STG_E_INVALIDFLAG;
+        if (HRESULT hr = checkName(name); FAILED(hr))
+            return hr;
+        if (HRESULT hr = checkName(newName); FAILED(hr))
+            return hr;
+        if (HRESULT hr = usable(flags == STGMOVE_MOVE); FAILED(hr))
+            return hr;
+        const auto source = element_->child(name);
+        if (!source)
+            return STG_E_FILENOTFOUND;
+        if (source->inUse())
+            return STG_E_ACCESSDENIED;
+        const auto copy = snapshot(*source);
+        HRESULT hr = S_OK;
+        if (copy->type == STGTY_STREAM) {
+            hr = writeStreamInto(*copy, target, newName);
+        } else {
+            ComPtr<IStorage> sub;
+            hr = target->CreateStorage(newName, kCopyMode, 0, 0, sub.put());
+            if (SUCCEEDED(hr))
+                hr = copyContents(*copy, sub.get(), true, nullptr);
+        }
+        if (FAILED(hr) || flags == STGMOVE_COPY)
+            return hr;
+        source->revertAll();
+        std::erase(element_->children, source);
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::Commit(DWORD) {
-    if (HRESULT hr = usable(false); FAILED(hr))
-        return hr;
-    return document_->flush();
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = usable(false); FAILED(hr))
+            return hr;
+        return document_->flush();
+    });
 }
 
 HRESULT DocStorage::Revert() { return usable(false); }
 
 HRESULT DocStorage::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** elements) {
-    if (!elements)
-        return STG_E_INVALIDPOINTER;
-    *elements = nullptr;
-    if (HRESULT hr = usable(false); FAILED(hr))
-        return hr;
-    auto items = std::make_shared<std::vector<StatEnumerator::Item>>();
-    for (const auto& c : element_->sortedChildren())
-        items->push_back({c->name, c->type, c->data.size(), c->clsid, c->stateBits, c->created, c->modified});
-    *elements = new StatEnumerator(std::move(items));
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!elements)
+            return STG_E_INVALIDPOINTER;
+        *elements = nullptr;
+        if (HRESULT hr = usable(false); FAILED(hr))
+            return hr;
+        auto items = std::make_shared<std::vector<StatEnumerator::Item>>();
+        for (const auto& c : element_->sortedChildren())
+            items->push_back({c->name, c->type, c->data.size(), c->clsid, c->stateBits, c->created, c->modified});
+        *elements = new StatEnumerator(std::move(items));
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::DestroyElement(const OLECHAR* name) {
-    if (HRESULT hr = checkName(name); FAILED(hr))
-        return hr;
-    if (HRESULT hr = usable(true); FAILED(hr))
-        return hr;
-    const auto victim = element_->child(name);
-    if (!victim)
-        return STG_E_FILENOTFOUND;
-    // Whatever is still open on it answers STG_E_REVERTED from now on.
-    victim->revertAll();
-    std::erase(element_->children, victim);
-    document_->changed();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = checkName(name); FAILED(hr))
+            return hr;
+        if (HRESULT hr = usable(true); FAILED(hr))
+            return hr;
+        const auto victim = element_->child(name);
+        if (!victim)
+            return STG_E_FILENOTFOUND;
+        // Whatever is still open on it answers STG_E_REVERTED from now on.
+        victim->revertAll();
+        std::erase(element_->children, victim);
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::RenameElement(const OLECHAR* oldName, const OLECHAR* newName) {
-    if (HRESULT hr = checkName(oldName); FAILED(hr))
-        return hr;
-    if (HRESULT hr = checkName(newName); FAILED(hr))
-        return hr;
-    if (HRESULT hr = usable(true); FAILED(hr))
-        return hr;
-    const auto element = element_->child(oldName);
-    if (!element)
-        return STG_E_FILENOTFOUND;
-    const auto clash = element_->child(newName);
-    if (clash && clash != element)
-        return STG_E_FILEALREADYEXISTS;
-    if (element->inUse())
-        return STG_E_ACCESSDENIED;
-    element->name = newName;
-    document_->changed();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = checkName(oldName); FAILED(hr))
+            return hr;
+        if (HRESULT hr = checkName(newName); FAILED(hr))
+            return hr;
+        if (HRESULT hr = usable(true); FAILED(hr))
+            return hr;
+        const auto element = element_->child(oldName);
+        if (!element)
+            return STG_E_FILENOTFOUND;
+        const auto clash = element_->child(newName);
+        if (clash && clash != element)
+            return STG_E_FILEALREADYEXISTS;
+        if (element->inUse())
+            return STG_E_ACCESSDENIED;
+        element->name = newName;
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::SetElementTimes(const OLECHAR* name, const FILETIME* created, const FILETIME*,
                                     const FILETIME* modified) {
-    if (HRESULT hr = usable(true); FAILED(hr))
-        return hr;
-    std::shared_ptr<StorageElement> element = element_;
-    if (name) {
-        if (HRESULT hr = checkName(name); FAILED(hr))
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = usable(true); FAILED(hr))
             return hr;
-        element = element_->child(name);
-        if (!element)
-            return STG_E_FILENOTFOUND;
-    }
-    if (created)
-        element->created = *created;
-    if (modified)
-        element->modified = *modified;
-    document_->changed();
-    return S_OK;
+        std::shared_ptr<StorageElement> element = element_;
+        if (name) {
+            if (HRESULT hr = checkName(name); FAILED(hr))
+                return hr;
+            element = element_->child(name);
+            if (!element)
+                return STG_E_FILENOTFOUND;
+        }
+        if (created)
+            element->created = *created;
+        if (modified)
+            element->modified = *modified;
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::SetClass(REFCLSID clsid) {
-    if (HRESULT hr = usable(true); FAILED(hr))
-        return hr;
-    element_->clsid = clsid;
-    document_->changed();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = usable(true); FAILED(hr))
+            return hr;
+        element_->clsid = clsid;
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::SetStateBits(DWORD bits, DWORD mask) {
-    if (HRESULT hr = usable(true); FAILED(hr))
-        return hr;
-    element_->stateBits = (element_->stateBits & ~mask) | (bits & mask);
-    document_->changed();
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = usable(true); FAILED(hr))
+            return hr;
+        element_->stateBits = (element_->stateBits & ~mask) | (bits & mask);
+        document_->changed();
+        return S_OK;
+    });
 }
 
 HRESULT DocStorage::Stat(STATSTG* stat, DWORD statFlag) {
-    if (HRESULT hr = usable(false); FAILED(hr))
-        return hr;
-    if (HRESULT hr = fillStat(stat, statFlag, depth_ == 0 ? rootName_ : element_->name, STGTY_STORAGE, 0, mode_);
-        FAILED(hr))
-        return hr;
-    stat->clsid = element_->clsid;
-    stat->grfStateBits = element_->stateBits;
-    stat->ctime = element_->created;
-    stat->mtime = element_->modified;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (HRESULT hr = usable(false); FAILED(hr))
+            return hr;
+        if (HRESULT hr = fillStat(stat, statFlag, depth_ == 0 ? rootName_ : element_->name, STGTY_STORAGE, 0, mode_);
+            FAILED(hr))
+            return hr;
+        stat->clsid = element_->clsid;
+        stat->grfStateBits = element_->stateBits;
+        stat->ctime = element_->created;
+        stat->mtime = element_->modified;
+        return S_OK;
+    });
 }
 
 } // namespace lyra

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/CompoundDocument.h"
 
 namespace lyra {
 
-class DocStorage final : public IStorage {
+class DocStorage final : public ComObject<SingleThreadedCount, IStorage> {
 public:
     // Counts itself as an open of the element. The root writes the document
     // out and reverts every element when it is released. depth: how far
@@ -16,9 +17,6 @@ public:
     DocStorage(std::shared_ptr<CompoundDocument> document, std::shared_ptr<StorageElement> element, DWORD mode,
                std::size_t depth, std::u16string rootName = {});
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(CreateStream)
     (const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2, IStream** stream) override;
     STDMETHOD(OpenStream)(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2, IStream** stream) override;
@@ -40,7 +38,7 @@ public:
     STDMETHOD(Stat)(STATSTG* stat, DWORD statFlag) override;
 
 private:
-    ~DocStorage();
+    ~DocStorage() override;
 
     // STG_E_REVERTED once the element is gone; STG_E_ACCESSDENIED when
     // writing is asked of a storage opened for reading.
@@ -57,7 +55,6 @@ private:
     DWORD mode_;
     std::size_t depth_;
     std::u16string rootName_;
-    ULONG refs_ = 1;
 };
 
 } // namespace lyra

@@ -3,18 +3,16 @@
 
 #include <memory>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/CompoundDocument.h"
 
 namespace lyra {
 
-class DocStream final : public IStream {
+class DocStream final : public ComObject<SingleThreadedCount, IStream> {
 public:
     // Counts itself as an open of the element.
     DocStream(std::shared_ptr<CompoundDocument> document, std::shared_ptr<StorageElement> element, DWORD mode);
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
     STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
     STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
@@ -28,13 +26,12 @@ public:
     STDMETHOD(Clone)(IStream** clone) override;
 
 private:
-    ~DocStream();
+    ~DocStream() override;
 
     std::shared_ptr<CompoundDocument> document_;
     std::shared_ptr<StorageElement> element_;
     DWORD mode_;
     ULONGLONG position_ = 0;
-    ULONG refs_ = 1;
 };
 
 } // namespace lyra

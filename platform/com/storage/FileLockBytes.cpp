@@ -13,6 +13,7 @@
 
 #include "platform/com/OleString.h"
 #include "platform/com/storage/StreamHelpers.h"
+#include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/file/FileSearch.h"
 
 namespace lyra {
@@ -225,98 +226,67 @@ FileLockBytes::~FileLockBytes() {
         ::unlink(path_.c_str());
 }
 
-HRESULT FileLockBytes::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid != IID_IUnknown && riid != IID_ILockBytes) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<ILockBytes*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG FileLockBytes::AddRef() { return ++refs_; }
-
-ULONG FileLockBytes::Release() {
-    const ULONG r = --refs_;
-    if (r == 0)
-        delete this;
-    return r;
-}
-
 HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) {
-    if (read)
-        *read = 0;
-    if (!buffer && count)
-        return STG_E_INVALIDPOINTER;
-    const ULONGLONG size = bytes_.size();
-    const ULONGLONG n = offset.QuadPart >= size ? 0 : std::min<ULONGLONG>(count, size - offset.QuadPart);
-    if (n)
-        std::memcpy(buffer, bytes_.data() + offset.QuadPart, static_cast<std::size_t>(n));
-    if (read)
-        *read = static_cast<ULONG>(n);
-    return S_OK;
+    return guardHresult([&]() -> HRESULT { return readBytesAt(bytes_, offset.QuadPart, buffer, count, read); });
 }
 
 HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) {
-    if (written)
-        *written = 0;
-    if ((mode_ & 3) == STGM_READ)
-        return STG_E_ACCESSDENIED;
-    if (!buffer && count)
-        return STG_E_INVALIDPOINTER;
-    if (count == 0)
-        return S_OK;
-    if (offset.QuadPart > kMaxStreamBytes || offset.QuadPart + count > kMaxStreamBytes)
-        return STG_E_MEDIUMFULL;
-    const auto end = static_cast<std::size_t>(offset.QuadPart + count);
-    if (end > bytes_.size())
-        bytes_.resize(end);
-    std::memcpy(bytes_.data() + offset.QuadPart, buffer, count);
-    dirty_ = true;
-    if (written)
-        *written = count;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (written)
+            *written = 0;
+        if ((mode_ & 3) == STGM_READ)
+            return STG_E_ACCESSDENIED;
+        ULONG n = 0;
+        const HRESULT hr = writeBytesAt(bytes_, offset.QuadPart, buffer, count, &n);
+        if (n)
+            dirty_ = true;
+        if (written)
+            *written = n;
+        return hr;
+    });
 }
 
 HRESULT FileLockBytes::Flush() {
-    if (!dirty_ || (mode_ & 3) == STGM_READ)
+    return guardHresult([&]() -> HRESULT {
+        if (!dirty_ || (mode_ & 3) == STGM_READ)
+            return S_OK;
+        std::string temp = path_ + ".XXXXXX";
+        FileDescriptor fd(::mkstemp(temp.data()));
+        if (fd.get() < 0)
+            return fromErrno(errno, true);
+        struct stat old {};
+        const mode_t permissions = ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+        HRESULT hr = S_OK;
+        if (!writeAll(fd.get(), bytes_.data(), bytes_.size()) || ::fchmod(fd.get(), permissions) != 0 ||
+            ::fsync(fd.get()) != 0 || !fd.close() || ::rename(temp.c_str(), path_.c_str()) != 0)
+            hr = fromErrno(errno, true);
+        if (FAILED(hr)) {
+            ::unlink(temp.c_str());
+            return hr;
+        }
+        dirty_ = false;
         return S_OK;
-    std::string temp = path_ + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0)
-        return fromErrno(errno, true);
-    struct stat old {};
-    const mode_t permissions = ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    HRESULT hr = S_OK;
-    if (!writeAll(fd.get(), bytes_.data(), bytes_.size()) || ::fchmod(fd.get(), permissions) != 0 ||
-        ::fsync(fd.get()) != 0 || !fd.close() || ::rename(temp.c_str(), path_.c_str()) != 0)
-        hr = fromErrno(errno, true);
-    if (FAILED(hr)) {
-        ::unlink(temp.c_str());
-        return hr;
-    }
-    dirty_ = false;
-    return S_OK;
+    });
 }
 
 HRESULT FileLockBytes::SetSize(ULARGE_INTEGER size) {
-    if ((mode_ & 3) == STGM_READ)
-        return STG_E_ACCESSDENIED;
-    if (size.QuadPart > kMaxStreamBytes)
-        return STG_E_MEDIUMFULL;
-    bytes_.resize(static_cast<std::size_t>(size.QuadPart));
-    dirty_ = true;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if ((mode_ & 3) == STGM_READ)
+            return STG_E_ACCESSDENIED;
+        if (size.QuadPart > kMaxStreamBytes)
+            return STG_E_MEDIUMFULL;
+        bytes_.resize(static_cast<std::size_t>(size.QuadPart));
+        dirty_ = true;
+        return S_OK;
+    });
 }
 
 HRESULT FileLockBytes::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
 HRESULT FileLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
 
 HRESULT FileLockBytes::Stat(STATSTG* stat, DWORD statFlag) {
-    return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, bytes_.size(), mode_);
+    return guardHresult(
+        [&]() -> HRESULT { return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, bytes_.size(), mode_); });
 }
 
 HRESULT readFilePrefix(const std::u16string& name, std::size_t limit, std::vector<std::byte>* out) {

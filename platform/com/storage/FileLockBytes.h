@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/StorageInterfaces.h"
 
 namespace lyra {
 
 class FileShareSlot;
 
-class FileLockBytes final : public ILockBytes {
+class FileLockBytes final : public ComObject<SingleThreadedCount, ILockBytes> {
 public:
     // Opens an existing file (create false) or prepares a new one (create
     // true: replace says whether an existing file may be replaced). mode is
@@ -22,9 +23,6 @@ public:
     // when the byte array is released.
     static HRESULT open(const std::u16string& name, DWORD mode, bool create, bool replace, ILockBytes** out);
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(ReadAt)(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override;
     STDMETHOD(WriteAt)(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override;
     STDMETHOD(Flush)() override;
@@ -35,7 +33,7 @@ public:
 
 private:
     FileLockBytes() = default;
-    ~FileLockBytes();
+    ~FileLockBytes() override;
 
     std::u16string name_;
     std::string path_;
@@ -43,7 +41,6 @@ private:
     std::vector<std::byte> bytes_;
     bool dirty_ = false;
     std::unique_ptr<FileShareSlot> share_;
-    ULONG refs_ = 1;
 };
 
 // The contents of a file, for StgIsStorageFile and the like: at most limit

@@ -2,17 +2,15 @@
 // ILockBytes over a global memory block: the byte array that compound files
 // on memory live in. Its size is the block's GlobalSize.
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/GlobalMemoryAccess.h"
 
 namespace lyra {
 
-class HGlobalLockBytes final : public ILockBytes, public IGlobalMemoryAccess {
+class HGlobalLockBytes final : public ComObject<SingleThreadedCount, ILockBytes, IGlobalMemoryAccess> {
 public:
     HGlobalLockBytes(HGLOBAL memory, bool deleteOnRelease) : memory_(memory), deleteOnRelease_(deleteOnRelease) {}
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(ReadAt)(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override;
     STDMETHOD(WriteAt)(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override;
     STDMETHOD(Flush)() override;
@@ -23,11 +21,10 @@ public:
     STDMETHOD_(HGLOBAL, GetGlobalMemory)() override;
 
 private:
-    ~HGlobalLockBytes();
+    ~HGlobalLockBytes() override;
 
     HGLOBAL memory_;
     bool deleteOnRelease_;
-    ULONG refs_ = 1;
 };
 
 } // namespace lyra

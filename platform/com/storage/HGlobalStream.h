@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/GlobalMemoryAccess.h"
 
 namespace lyra {
 
-class HGlobalStream final : public IStream, public IGlobalMemoryAccess {
+class HGlobalStream final : public ComObject<SingleThreadedCount, IStream, IGlobalMemoryAccess> {
 public:
     // The block, and whether the last stream on it frees it.
     struct Shared {
@@ -19,9 +20,6 @@ public:
 
     explicit HGlobalStream(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
     STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
     STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
@@ -36,11 +34,10 @@ public:
     STDMETHOD_(HGLOBAL, GetGlobalMemory)() override;
 
 private:
-    ~HGlobalStream() = default;
+    ~HGlobalStream() override = default;
 
     std::shared_ptr<Shared> shared_;
     ULONGLONG position_ = 0;
-    ULONG refs_ = 1;
 };
 
 } // namespace lyra

@@ -4,82 +4,70 @@
 
 #include "platform/com/OleString.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra {
 
-HRESULT StatEnumerator::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (riid != IID_IUnknown && riid != IID_IEnumSTATSTG) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IEnumSTATSTG*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG StatEnumerator::AddRef() { return ++refs_; }
-
-ULONG StatEnumerator::Release() {
-    const ULONG r = --refs_;
-    if (r == 0)
-        delete this;
-    return r;
-}
-
 HRESULT StatEnumerator::Next(ULONG count, STATSTG* elements, ULONG* fetched) {
-    if (fetched)
-        *fetched = 0;
-    if (!elements)
-        return STG_E_INVALIDPOINTER;
-    if (count > 1 && !fetched)
-        return STG_E_INVALIDPARAMETER;
-    ULONG n = 0;
-    while (n < count && at_ + n < items_->size()) {
-        const Item& item = (*items_)[at_ + n];
-        STATSTG& s = elements[n];
-        s = STATSTG{};
-        s.pwcsName = taskStringFromUtf16(item.name);
-        if (!s.pwcsName) {
-            for (ULONG i = 0; i < n; ++i) {
-                CoTaskMemFree(elements[i].pwcsName);
-                elements[i].pwcsName = nullptr;
+    return guardHresult([&]() -> HRESULT {
+        if (fetched)
+            *fetched = 0;
+        if (!elements)
+            return STG_E_INVALIDPOINTER;
+        if (count > 1 && !fetched)
+            return STG_E_INVALIDPARAMETER;
+        ULONG n = 0;
+        while (n < count && at_ + n < items_->size()) {
+            const Item& item = (*items_)[at_ + n];
+            STATSTG& s = elements[n];
+            s = STATSTG{};
+            s.pwcsName = taskStringFromUtf16(item.name);
+            if (!s.pwcsName) {
+                for (ULONG i = 0; i < n; ++i) {
+                    CoTaskMemFree(elements[i].pwcsName);
+                    elements[i].pwcsName = nullptr;
+                }
+                return STG_E_INSUFFICIENTMEMORY;
             }
-            return STG_E_INSUFFICIENTMEMORY;
+            s.type = item.type;
+            s.cbSize.QuadPart = item.size;
+            s.clsid = item.clsid;
+            s.grfStateBits = item.stateBits;
+            s.ctime = item.created;
+            s.mtime = item.modified;
+            ++n;
         }
-        s.type = item.type;
-        s.cbSize.QuadPart = item.size;
-        s.clsid = item.clsid;
-        s.grfStateBits = item.stateBits;
-        s.ctime = item.created;
-        s.mtime = item.modified;
-        ++n;
-    }
-    at_ += n;
-    if (fetched)
-        *fetched = n;
-    return n == count ? S_OK : S_FALSE;
+        at_ += n;
+        if (fetched)
+            *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT StatEnumerator::Skip(ULONG count) {
-    const std::size_t left = items_->size() - at_;
-    at_ += std::min<std::size_t>(count, left);
-    return count <= left ? S_OK : S_FALSE;
+    return guardHresult([&]() -> HRESULT {
+        const std::size_t left = items_->size() - at_;
+        at_ += std::min<std::size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT StatEnumerator::Reset() {
-    at_ = 0;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        at_ = 0;
+        return S_OK;
+    });
 }
 
 HRESULT StatEnumerator::Clone(IEnumSTATSTG** clone) {
-    if (!clone)
-        return STG_E_INVALIDPOINTER;
-    auto* copy = new StatEnumerator(items_);
-    copy->at_ = at_;
-    *clone = copy;
-    return S_OK;
+    return guardHresult([&]() -> HRESULT {
+        if (!clone)
+            return STG_E_INVALIDPOINTER;
+        auto* copy = new StatEnumerator(items_);
+        copy->at_ = at_;
+        *clone = copy;
+        return S_OK;
+    });
 }
 
 } // namespace lyra

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/storage/StorageInterfaces.h"
 
 namespace lyra {
 
-class StatEnumerator final : public IEnumSTATSTG {
+class StatEnumerator final : public ComObject<SingleThreadedCount, IEnumSTATSTG> {
 public:
     struct Item {
         std::u16string name;
@@ -24,9 +25,6 @@ public:
 
     explicit StatEnumerator(std::shared_ptr<const std::vector<Item>> items) : items_(std::move(items)) {}
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-    STDMETHOD_(ULONG, AddRef)() override;
-    STDMETHOD_(ULONG, Release)() override;
     // Each name is task memory the caller frees. When a name cannot be had,
     // none of this call's names stays allocated and nothing is fetched.
     STDMETHOD(Next)(ULONG count, STATSTG* elements, ULONG* fetched) override;
@@ -35,11 +33,10 @@ public:
     STDMETHOD(Clone)(IEnumSTATSTG** clone) override;
 
 private:
-    ~StatEnumerator() = default;
+    ~StatEnumerator() override = default;
 
     std::shared_ptr<const std::vector<Item>> items_;
     std::size_t at_ = 0;
-    ULONG refs_ = 1;
 };
 
 } // namespace lyra

@@ -7,6 +7,7 @@
 #include "platform/com/storage/HGlobalLockBytes.h"
 #include "platform/com/storage/HGlobalStream.h"
 #include "platform/com/storage/StorageModes.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 using lyra::ComPtr;
 
@@ -46,138 +47,159 @@ ULONGLONG sizeOf(ILockBytes* bytes) {
 } // namespace
 
 HRESULT CreateStreamOnHGlobal(HGLOBAL memory, BOOL deleteOnRelease, LPSTREAM* stream) {
-    if (!stream)
-        return E_INVALIDARG;
-    *stream = nullptr;
-    if (!memory) {
-        memory = GlobalAlloc(GMEM_MOVEABLE, 0);
-        if (!memory)
-            return E_OUTOFMEMORY;
-    } else if (GlobalFlags(memory) == GMEM_INVALID_HANDLE) {
-        return E_INVALIDARG;
-    }
-    auto shared = std::make_shared<lyra::HGlobalStream::Shared>();
-    shared->memory = memory;
-    shared->deleteOnRelease = deleteOnRelease != FALSE;
-    *stream = new lyra::HGlobalStream(std::move(shared));
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!stream)
+            return E_INVALIDARG;
+        *stream = nullptr;
+        if (!memory) {
+            memory = GlobalAlloc(GMEM_MOVEABLE, 0);
+            if (!memory)
+                return E_OUTOFMEMORY;
+        } else if (GlobalFlags(memory) == GMEM_INVALID_HANDLE) {
+            return E_INVALIDARG;
+        }
+        auto shared = std::make_shared<lyra::HGlobalStream::Shared>();
+        shared->memory = memory;
+        shared->deleteOnRelease = deleteOnRelease != FALSE;
+        *stream = new lyra::HGlobalStream(std::move(shared));
+        return S_OK;
+    });
 }
 
 HRESULT GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* memory) {
-    if (!memory)
-        return E_INVALIDARG;
-    *memory = globalFrom(stream);
-    return *memory ? S_OK : E_INVALIDARG;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!memory)
+            return E_INVALIDARG;
+        *memory = globalFrom(stream);
+        return *memory ? S_OK : E_INVALIDARG;
+    });
 }
 
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL memory, BOOL deleteOnRelease, ILockBytes** bytes) {
-    if (!bytes)
-        return E_INVALIDARG;
-    *bytes = nullptr;
-    if (!memory) {
-        memory = GlobalAlloc(GMEM_MOVEABLE, 0);
-        if (!memory)
-            return E_OUTOFMEMORY;
-    } else if (GlobalFlags(memory) == GMEM_INVALID_HANDLE) {
-        return E_INVALIDARG;
-    }
-    *bytes = new lyra::HGlobalLockBytes(memory, deleteOnRelease != FALSE);
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!bytes)
+            return E_INVALIDARG;
+        *bytes = nullptr;
+        if (!memory) {
+            memory = GlobalAlloc(GMEM_MOVEABLE, 0);
+            if (!memory)
+                return E_OUTOFMEMORY;
+        } else if (GlobalFlags(memory) == GMEM_INVALID_HANDLE) {
+            return E_INVALIDARG;
+        }
+        *bytes = new lyra::HGlobalLockBytes(memory, deleteOnRelease != FALSE);
+        return S_OK;
+    });
 }
 
 HRESULT GetHGlobalFromILockBytes(ILockBytes* bytes, HGLOBAL* memory) {
-    if (!memory)
-        return E_INVALIDARG;
-    *memory = globalFrom(bytes);
-    return *memory ? S_OK : E_INVALIDARG;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!memory)
+            return E_INVALIDARG;
+        *memory = globalFrom(bytes);
+        return *memory ? S_OK : E_INVALIDARG;
+    });
 }
 
 HRESULT StgCreateDocfileOnILockBytes(ILockBytes* bytes, DWORD mode, DWORD, IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (!bytes)
-        return STG_E_INVALIDPOINTER;
-    if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
-        return hr;
-    if (!lyra::modeWrites(mode))
-        return STG_E_INVALIDFLAG;
-    if (!(mode & STGM_CREATE) && sizeOf(bytes) != 0)
-        return STG_E_FILEALREADYEXISTS;
-    return rootOn(ComPtr<ILockBytes>(bytes), mode, true, {}, storage);
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!storage)
+            return STG_E_INVALIDPOINTER;
+        *storage = nullptr;
+        if (!bytes)
+            return STG_E_INVALIDPOINTER;
+        if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
+            return hr;
+        if (!lyra::modeWrites(mode))
+            return STG_E_INVALIDFLAG;
+        if (!(mode & STGM_CREATE) && sizeOf(bytes) != 0)
+            return STG_E_FILEALREADYEXISTS;
+        return rootOn(ComPtr<ILockBytes>(bytes), mode, true, {}, storage);
+    });
 }
 
 HRESULT StgOpenStorageOnILockBytes(ILockBytes* bytes, IStorage* priority, DWORD mode, SNB exclude, DWORD,
                                    IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (!bytes)
-        return STG_E_INVALIDPOINTER;
-    if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
-        return hr;
-    if (mode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    if (priority || exclude)
-        return STG_E_INVALIDPARAMETER;
-    return rootOn(ComPtr<ILockBytes>(bytes), mode, false, {}, storage);
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!storage)
+            return STG_E_INVALIDPOINTER;
+        *storage = nullptr;
+        if (!bytes)
+            return STG_E_INVALIDPOINTER;
+        if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
+            return hr;
+        if (mode & STGM_CREATE)
+            return STG_E_INVALIDFLAG;
+        if (priority || exclude)
+            return STG_E_INVALIDPARAMETER;
+        return rootOn(ComPtr<ILockBytes>(bytes), mode, false, {}, storage);
+    });
 }
 
 HRESULT StgCreateDocfile(const WCHAR* name, DWORD mode, DWORD, IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
-        return hr;
-    if (!lyra::modeWrites(mode))
-        return STG_E_INVALIDFLAG;
-    ComPtr<ILockBytes> bytes;
-    if (!name) {
-        if (HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()); FAILED(hr))
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!storage)
+            return STG_E_INVALIDPOINTER;
+        *storage = nullptr;
+        if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
             return hr;
-        return rootOn(std::move(bytes), mode, true, {}, storage);
-    }
-    const std::u16string path(name);
-    if (HRESULT hr = lyra::FileLockBytes::open(path, mode, true, (mode & STGM_CREATE) != 0, bytes.put()); FAILED(hr))
-        return hr;
-    return rootOn(std::move(bytes), mode, true, path, storage);
+        if (!lyra::modeWrites(mode))
+            return STG_E_INVALIDFLAG;
+        ComPtr<ILockBytes> bytes;
+        if (!name) {
+            if (HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()); FAILED(hr))
+                return hr;
+            return rootOn(std::move(bytes), mode, true, {}, storage);
+        }
+        const std::u16string path(name);
+        if (HRESULT hr = lyra::FileLockBytes::open(path, mode, true, (mode & STGM_CREATE) != 0, bytes.put());
+            FAILED(hr))
+            return hr;
+        return rootOn(std::move(bytes), mode, true, path, storage);
+    });
 }
 
 HRESULT StgOpenStorage(const WCHAR* name, IStorage* priority, DWORD mode, SNB exclude, DWORD, IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (!name)
-        return STG_E_INVALIDNAME;
-    if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
-        return hr;
-    if (mode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    if (priority || exclude)
-        return STG_E_INVALIDPARAMETER;
-    const std::u16string path(name);
-    ComPtr<ILockBytes> bytes;
-    if (HRESULT hr = lyra::FileLockBytes::open(path, mode, false, false, bytes.put()); FAILED(hr))
-        return hr;
-    return rootOn(std::move(bytes), mode, false, path, storage);
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!storage)
+            return STG_E_INVALIDPOINTER;
+        *storage = nullptr;
+        if (!name)
+            return STG_E_INVALIDNAME;
+        if (HRESULT hr = lyra::checkRootMode(mode); FAILED(hr))
+            return hr;
+        if (mode & STGM_CREATE)
+            return STG_E_INVALIDFLAG;
+        if (priority || exclude)
+            return STG_E_INVALIDPARAMETER;
+        const std::u16string path(name);
+        ComPtr<ILockBytes> bytes;
+        if (HRESULT hr = lyra::FileLockBytes::open(path, mode, false, false, bytes.put()); FAILED(hr))
+            return hr;
+        return rootOn(std::move(bytes), mode, false, path, storage);
+    });
 }
 
 HRESULT StgIsStorageFile(const WCHAR* name) {
-    if (!name)
-        return STG_E_INVALIDNAME;
-    std::vector<std::byte> head;
-    if (HRESULT hr = lyra::readFilePrefix(name, lyra::cfb::kHeaderSize, &head); FAILED(hr))
-        return hr;
-    return lyra::cfb::hasCompoundFileSignature(head) ? S_OK : S_FALSE;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!name)
+            return STG_E_INVALIDNAME;
+        std::vector<std::byte> head;
+        if (HRESULT hr = lyra::readFilePrefix(name, lyra::cfb::kHeaderSize, &head); FAILED(hr))
+            return hr;
+        return lyra::cfb::hasCompoundFileSignature(head) ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT StgIsStorageILockBytes(ILockBytes* bytes) {
-    if (!bytes)
-        return STG_E_INVALIDPOINTER;
-    std::byte head[8]{};
-    ULONG got = 0;
-    ULARGE_INTEGER at{};
-    if (HRESULT hr = bytes->ReadAt(at, head, sizeof head, &got); FAILED(hr))
-        return hr;
-    return lyra::cfb::hasCompoundFileSignature(std::span<const std::byte>(head, got)) ? S_OK : S_FALSE;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!bytes)
+            return STG_E_INVALIDPOINTER;
+        std::byte head[8]{};
+        ULONG got = 0;
+        ULARGE_INTEGER at{};
+        if (HRESULT hr = bytes->ReadAt(at, head, sizeof head, &got); FAILED(hr))
+            return hr;
+        return lyra::cfb::hasCompoundFileSignature(std::span<const std::byte>(head, got)) ? S_OK : S_FALSE;
+    });
 }

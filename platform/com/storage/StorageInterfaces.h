@@ -192,6 +192,7 @@ inline constexpr IID IID_IEnumSTATSTG = lyra::guid("{0000000D-0000-0000-C000-000
 
 LYRA_INTERFACE_ID(ISequentialStream, IID_ISequentialStream);
 LYRA_INTERFACE_ID(IStream, IID_IStream);
+LYRA_INTERFACE_BASE(IStream, ISequentialStream);
 LYRA_INTERFACE_ID(ILockBytes, IID_ILockBytes);
 LYRA_INTERFACE_ID(IStorage, IID_IStorage);
 LYRA_INTERFACE_ID(IEnumSTATSTG, IID_IEnumSTATSTG);

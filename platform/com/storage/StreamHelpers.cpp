@@ -1,11 +1,87 @@
 #include "platform/com/storage/StreamHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/com/OleString.h"
+#include "platform/com/storage/GlobalLockGuard.h"
 
 namespace lyra {
+
+namespace {
+
+// Copies what a read of count bytes at offset gets from size bytes at data.
+HRESULT copyOut(const std::byte* data, ULONGLONG size, ULONGLONG offset, void* buffer, ULONG count, ULONG* read) {
+    const ULONGLONG n = offset >= size ? 0 : std::min<ULONGLONG>(count, size - offset);
+    if (n)
+        std::memcpy(buffer, data + offset, static_cast<std::size_t>(n));
+    if (read)
+        *read = static_cast<ULONG>(n);
+    return S_OK;
+}
+
+// What every write checks before it touches the array: S_FALSE when there
+// is nothing to write.
+HRESULT checkWrite(ULONGLONG offset, const void* buffer, ULONG count, ULONG* written) {
+    if (written)
+        *written = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    if (count == 0)
+        return S_FALSE;
+    if (offset > kMaxStreamBytes || offset + count > kMaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT readBytesAt(const std::vector<std::byte>& bytes, ULONGLONG offset, void* buffer, ULONG count, ULONG* read) {
+    if (read)
+        *read = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    return copyOut(bytes.data(), bytes.size(), offset, buffer, count, read);
+}
+
+HRESULT writeBytesAt(std::vector<std::byte>& bytes, ULONGLONG offset, const void* buffer, ULONG count, ULONG* written) {
+    if (HRESULT hr = checkWrite(offset, buffer, count, written); hr != S_OK)
+        return SUCCEEDED(hr) ? S_OK : hr;
+    const auto end = static_cast<std::size_t>(offset + count);
+    if (end > bytes.size())
+        bytes.resize(end);
+    std::memcpy(bytes.data() + offset, buffer, count);
+    if (written)
+        *written = count;
+    return S_OK;
+}
+
+HRESULT readGlobalAt(HGLOBAL memory, ULONGLONG offset, void* buffer, ULONG count, ULONG* read) {
+    if (read)
+        *read = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    GlobalLockGuard lock(memory);
+    if (!lock.bytes())
+        return STG_E_INVALIDHANDLE;
+    return copyOut(lock.bytes(), GlobalSize(memory), offset, buffer, count, read);
+}
+
+HRESULT writeGlobalAt(HGLOBAL memory, ULONGLONG offset, const void* buffer, ULONG count, ULONG* written) {
+    if (HRESULT hr = checkWrite(offset, buffer, count, written); hr != S_OK)
+        return SUCCEEDED(hr) ? S_OK : hr;
+    if (GlobalFlags(memory) == GMEM_INVALID_HANDLE)
+        return STG_E_INVALIDHANDLE;
+    const ULONGLONG end = offset + count;
+    if (end > GlobalSize(memory) && !resizeGlobal(memory, end))
+        return STG_E_MEDIUMFULL;
+    GlobalLockGuard lock(memory);
+    std::memcpy(lock.bytes() + offset, buffer, count);
+    if (written)
+        *written = count;
+    return S_OK;
+}
 
 HRESULT seekTarget(LARGE_INTEGER move, DWORD origin, ULONGLONG current, ULONGLONG size, ULONGLONG* target) {
     LONGLONG base = 0;
