@@ -4,6 +4,7 @@
 // thread that created it, and only PostMessage and PostThreadMessage may be
 // called from other threads.
 
+#include "platform/win32/WinClipboard.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMenu.h"
@@ -310,3 +311,6 @@ BOOL SubtractRect(LPRECT out, const RECT* a, const RECT* b);
 // number * numerator / denominator in 64 bits, rounded half away from zero;
 // -1 when the denominator is 0.
 int MulDiv(int number, int numerator, int denominator);
+
+// The standard controls and the scroll bar functions.
+#include "platform/win32/WinControls.h"

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/win32/controls/edit/Edit.h"
+
 namespace lyra {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // controls' folders are listed in docs/window-system.md.
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
-    nullptr, // placeholder so the table is never empty; skipped below
+    registerEditClass,
 };
 
 } // namespace
