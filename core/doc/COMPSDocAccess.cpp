@@ -14,190 +14,166 @@ void zero(Record* record) {
         *record = Record{};
 }
 
+// What differs between the song's three levels: the level, the handle a key
+// carries for it, and how a record gives back what it owns. Tracks carry no
+// times; blocks and events are put into ticks.
+template <class Record>
+struct Level;
+
+template <>
+struct Level<SEQTRACK> {
+    static constexpr DWORD level = SEQLEVEL_TRACK;
+    static constexpr bool timed = false;
+    static DWORD handle(const SEQKEY& key) { return key.track; }
+    static void drop(SEQTRACK& record) { lyra::freeTrackName(record); }
+};
+
+template <>
+struct Level<SEQBLOCK> {
+    static constexpr DWORD level = SEQLEVEL_BLOCK;
+    static constexpr bool timed = true;
+    static DWORD handle(const SEQKEY& key) { return key.block; }
+    static void drop(SEQBLOCK& record) { lyra::freeBlockName(record); }
+};
+
+template <>
+struct Level<SEQEVENT> {
+    static constexpr DWORD level = SEQLEVEL_EVENT;
+    static constexpr bool timed = true;
+    static DWORD handle(const SEQKEY& key) { return key.event; }
+    static void drop(SEQEVENT& record) { lyra::discardEvent(record); }
+};
+
+enum class Step { first, next, item };
+
+// One host call into a fresh record; the record is dropped again when the
+// call fails.
+template <class Record>
+bool ask(ISeqSong* song, Step step, SEQKEY* key, Record* found, DWORD* cursor, DWORD kindMask) {
+    using L = Level<Record>;
+    HRESULT hr = E_FAIL;
+    switch (step) {
+    case Step::first:
+        hr = song->GetFirst(key, L::level, found, cursor, kindMask);
+        break;
+    case Step::next:
+        hr = song->GetNext(key, L::level, found, cursor, kindMask);
+        break;
+    case Step::item:
+        hr = song->GetItem(key, L::level, found, kindMask);
+        break;
+    }
+    if (FAILED(hr)) {
+        L::drop(*found);
+        return false;
+    }
+    return true;
+}
+
+// Puts what the host answered into ticks; the end of an enumeration (handle
+// 0) has no times. The record is dropped when that fails.
+template <class Record>
+bool toTicks(COMPSDoc& doc, Step step, const SEQKEY& key, Record* found) {
+    using L = Level<Record>;
+    if constexpr (L::timed) {
+        if ((step == Step::item || L::handle(key) != 0) && !doc.ToWorkingUnit(L::level, found)) {
+            L::drop(*found);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A Find or Read step into the caller's record: it always hands over what
+// the host filled (an empty record at the end of an enumeration), and the
+// handle the key names for an enumeration.
+template <class Record>
+BOOL fetch(COMPSDoc& doc, ISeqSong* song, Step step, SEQKEY key, DWORD* handle, Record* record, DWORD* cursor,
+           DWORD kindMask) {
+    zero(record);
+    if (!song || !record || (step != Step::item && (!handle || !cursor)))
+        return FALSE;
+    Record found{};
+    if (!ask(song, step, &key, &found, cursor, kindMask) || !toTicks(doc, step, key, &found))
+        return FALSE;
+    if (handle)
+        *handle = Level<Record>::handle(key);
+    *record = found;
+    return TRUE;
+}
+
+// A Walk step: it hands over only a found event, but always moves the
+// caller's handle once the host answered.
+BOOL walk(COMPSDoc& doc, ISeqSong* song, Step step, SEQKEY key, DWORD* event, SEQEVENT* record, DWORD* cursor,
+          DWORD kindMask) {
+    if (!song || !event || !record || !cursor)
+        return FALSE;
+    SEQEVENT found{};
+    if (!ask(song, step, &key, &found, cursor, kindMask))
+        return FALSE;
+    *event = key.event;
+    if (key.event == 0) {
+        lyra::discardEvent(found);
+        return TRUE;
+    }
+    if (!toTicks(doc, step, key, &found))
+        return FALSE;
+    *record = found;
+    return TRUE;
+}
+
 } // namespace
 
 // ---- tracks ---------------------------------------------------------------------
 
 BOOL COMPSDoc::FindFirstTrack(DWORD* track, SEQTRACK* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !track || !record || !cursor)
-        return FALSE;
-    SEQKEY key{0, 0, 0};
-    SEQTRACK found{};
-    if (FAILED(m_pSong->GetFirst(&key, SEQLEVEL_TRACK, &found, cursor, kindMask))) {
-        lyra::freeTrackName(found);
-        return FALSE;
-    }
-    *track = key.track;
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::first, {0, 0, 0}, track, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::FindNextTrack(DWORD* track, SEQTRACK* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !track || !record || !cursor)
-        return FALSE;
-    SEQKEY key{*track, 0, 0};
-    SEQTRACK found{};
-    if (FAILED(m_pSong->GetNext(&key, SEQLEVEL_TRACK, &found, cursor, kindMask))) {
-        lyra::freeTrackName(found);
-        return FALSE;
-    }
-    *track = key.track;
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::next, {track ? *track : 0, 0, 0}, track, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::ReadTrack(DWORD track, SEQTRACK* record, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !record)
-        return FALSE;
-    SEQKEY key{track, 0, 0};
-    SEQTRACK found{};
-    if (FAILED(m_pSong->GetItem(&key, SEQLEVEL_TRACK, &found, kindMask))) {
-        lyra::freeTrackName(found);
-        return FALSE;
-    }
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::item, {track, 0, 0}, nullptr, record, nullptr, kindMask);
 }
 
 // ---- blocks ---------------------------------------------------------------------
 
 BOOL COMPSDoc::FindFirstBlock(DWORD track, DWORD* block, SEQBLOCK* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !block || !record || !cursor)
-        return FALSE;
-    SEQKEY key{track, 0, 0};
-    SEQBLOCK found{};
-    if (FAILED(m_pSong->GetFirst(&key, SEQLEVEL_BLOCK, &found, cursor, kindMask))) {
-        lyra::freeBlockName(found);
-        return FALSE;
-    }
-    if (key.block != 0 && !ToWorkingUnit(SEQLEVEL_BLOCK, &found))
-        return FALSE;
-    *block = key.block;
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::first, {track, 0, 0}, block, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::FindNextBlock(DWORD track, DWORD* block, SEQBLOCK* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !block || !record || !cursor)
-        return FALSE;
-    SEQKEY key{track, *block, 0};
-    SEQBLOCK found{};
-    if (FAILED(m_pSong->GetNext(&key, SEQLEVEL_BLOCK, &found, cursor, kindMask))) {
-        lyra::freeBlockName(found);
-        return FALSE;
-    }
-    if (key.block != 0 && !ToWorkingUnit(SEQLEVEL_BLOCK, &found))
-        return FALSE;
-    *block = key.block;
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::next, {track, block ? *block : 0, 0}, block, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::ReadBlock(DWORD track, DWORD block, SEQBLOCK* record, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !record)
-        return FALSE;
-    SEQKEY key{track, block, 0};
-    SEQBLOCK found{};
-    if (FAILED(m_pSong->GetItem(&key, SEQLEVEL_BLOCK, &found, kindMask))) {
-        lyra::freeBlockName(found);
-        return FALSE;
-    }
-    if (!ToWorkingUnit(SEQLEVEL_BLOCK, &found))
-        return FALSE;
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::item, {track, block, 0}, nullptr, record, nullptr, kindMask);
 }
 
 // ---- events ---------------------------------------------------------------------
 
-namespace {
-
-// One enumeration step of the host into a fresh record; the record is dropped
-// again when the call fails.
-HRESULT enumerateEvent(ISeqSong* song, bool first, SEQKEY* key, SEQEVENT* found, DWORD* cursor, DWORD kindMask) {
-    const HRESULT hr = first ? song->GetFirst(key, SEQLEVEL_EVENT, found, cursor, kindMask)
-                             : song->GetNext(key, SEQLEVEL_EVENT, found, cursor, kindMask);
-    if (FAILED(hr))
-        lyra::discardEvent(*found);
-    return hr;
-}
-
-// One step of an event enumeration into the caller's record. A Find step
-// always hands over what the host filled (an empty record at the end); a Walk
-// step hands over only a found event, but always moves the caller's handle.
-BOOL stepEvent(COMPSDoc& doc, ISeqSong* song, bool first, bool walk, SEQKEY key, DWORD* event, SEQEVENT* record,
-               DWORD* cursor, DWORD kindMask) {
-    SEQEVENT found{};
-    if (FAILED(enumerateEvent(song, first, &key, &found, cursor, kindMask)))
-        return FALSE;
-    if (walk) {
-        *event = key.event;
-        if (key.event == 0) {
-            lyra::discardEvent(found);
-            return TRUE;
-        }
-    }
-    if (key.event != 0 && !doc.ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *event = key.event;
-    *record = found;
-    return TRUE;
-}
-
-} // namespace
-
 BOOL COMPSDoc::FindFirstEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !event || !record || !cursor)
-        return FALSE;
-    return stepEvent(*this, m_pSong, true, false, {track, block, 0}, event, record, cursor, kindMask);
+    return fetch(*this, m_pSong, Step::first, {track, block, 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::FindNextEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !event || !record || !cursor)
-        return FALSE;
-    return stepEvent(*this, m_pSong, false, false, {track, block, *event}, event, record, cursor, kindMask);
+    return fetch(*this, m_pSong, Step::next, {track, block, event ? *event : 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::WalkFirstEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
-    if (!m_pSong || !event || !record || !cursor)
-        return FALSE;
-    return stepEvent(*this, m_pSong, true, true, {track, block, 0}, event, record, cursor, kindMask);
+    return walk(*this, m_pSong, Step::first, {track, block, 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::WalkNextEvent(DWORD track, DWORD block, DWORD* event, SEQEVENT* record, DWORD* cursor, DWORD kindMask) {
     if (record)
         lyra::discardEvent(*record);
-    if (!m_pSong || !event || !record || !cursor)
-        return FALSE;
-    return stepEvent(*this, m_pSong, false, true, {track, block, *event}, event, record, cursor, kindMask);
+    return walk(*this, m_pSong, Step::next, {track, block, event ? *event : 0}, event, record, cursor, kindMask);
 }
 
 BOOL COMPSDoc::ReadEvent(DWORD track, DWORD block, DWORD event, SEQEVENT* record, DWORD kindMask) {
-    zero(record);
-    if (!m_pSong || !record)
-        return FALSE;
-    SEQKEY key{track, block, event};
-    SEQEVENT found{};
-    if (FAILED(m_pSong->GetItem(&key, SEQLEVEL_EVENT, &found, kindMask))) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    if (!ToWorkingUnit(SEQLEVEL_EVENT, &found)) {
-        lyra::discardEvent(found);
-        return FALSE;
-    }
-    *record = found;
-    return TRUE;
+    return fetch(*this, m_pSong, Step::item, {track, block, event}, nullptr, record, nullptr, kindMask);
 }
 
 BOOL COMPSDoc::IsEventSelected(DWORD track, DWORD block, DWORD event) {
