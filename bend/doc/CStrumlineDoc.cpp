@@ -2,7 +2,6 @@
 
 #include "core/access/CStaffMPmsg.h"
 #include "core/doc/PropertyPageList.h"
-#include "platform/afx/file/CArchive.h"
 #include "platform/com/ConnectionPoint.h"
 
 namespace slurline {
@@ -32,7 +31,7 @@ constexpr DWORD kInfoFlags = 7;
 
 } // namespace
 
-CStrumlineDoc::CStrumlineDoc() = default;
+CStrumlineDoc::CStrumlineDoc() : CPersistDoc(CLSID_Document) {}
 CStrumlineDoc::~CStrumlineDoc() = default;
 
 HRESULT CStrumlineDoc::OnConnect(IUnknown* host, DWORD /*flags*/, DWORD /*reserved*/, DWORD* caps) {
@@ -64,22 +63,6 @@ void CStrumlineDoc::OnDisconnect() {
     m_dwStaffCookie = 0;
     // The source was kept from GetEventSource; it goes with the link.
     releaseAndClear(m_pStaffSource);
-}
-
-void CStrumlineDoc::GetPluginClassID(CLSID* clsid) {
-    if (clsid)
-        *clsid = CLSID_Document;
-}
-
-void CStrumlineDoc::Serialize(CArchive& ar) {
-    // The document's own state is only a version word: the settings live in
-    // the profile and the settings file.
-    if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(1);
-    } else {
-        DWORD version = 0;
-        ar >> version;
-    }
 }
 
 BOOL CStrumlineDoc::SetPreview(BOOL on, LPCOLESTR name, BOOL revert) {

@@ -34,9 +34,6 @@ public:
 
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
     void OnDisconnect() override;
-    void GetPluginClassID(CLSID* clsid) override;
-    // One version word (1); loading reads it and ignores the value.
-    void Serialize(CArchive& ar) override;
 
 protected:
     ISeqStaffAccess* m_pStaffAccess = nullptr;

@@ -1,7 +1,6 @@
 #include "chord/doc/CStrumlineDoc.h"
 
 #include "core/doc/PropertyPageList.h"
-#include "platform/afx/file/CArchive.h"
 
 namespace strumline {
 
@@ -12,28 +11,12 @@ INTERFACE_PART(CStrumlineDoc, IID_ISpecifyPropertyPages, SpecifyPropertyPages)
 INTERFACE_PART(CStrumlineDoc, IID_IPluginDocAccessChord, PluginDocAccess)
 END_INTERFACE_MAP()
 
-CStrumlineDoc::CStrumlineDoc() = default;
+CStrumlineDoc::CStrumlineDoc() : CPersistDoc(CLSID_Document) {}
 CStrumlineDoc::~CStrumlineDoc() = default;
 
 HRESULT CStrumlineDoc::OnConnect(IUnknown* /*host*/, DWORD /*flags*/, DWORD /*reserved*/, DWORD* caps) {
     *caps |= 0x11;
     return S_OK;
-}
-
-void CStrumlineDoc::GetPluginClassID(CLSID* clsid) {
-    if (clsid)
-        *clsid = CLSID_Document;
-}
-
-void CStrumlineDoc::Serialize(CArchive& ar) {
-    // The document's own state is only a version word: the settings live in
-    // the profile and the settings file.
-    if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(1);
-    } else {
-        DWORD version = 0;
-        ar >> version;
-    }
 }
 
 STDMETHODIMP CStrumlineDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {

@@ -20,9 +20,6 @@ public:
     ~CStrumlineDoc() override;
 
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
-    void GetPluginClassID(CLSID* clsid) override;
-    // One version word (1); loading reads it and ignores the value.
-    void Serialize(CArchive& ar) override;
 
     DECLARE_INTERFACE_MAP()
 

@@ -34,9 +34,24 @@ HRESULT bytesOnStream(IStream* stream, lyra::ComPtr<ILockBytes>* bytes) {
 
 CPersistDoc::CPersistDoc() : m_snapshotFile(kSnapshotGrowth) {}
 
+CPersistDoc::CPersistDoc(const CLSID& documentClass)
+    : m_snapshotFile(kSnapshotGrowth), m_documentClass(documentClass), m_bNamesClass(true) {}
+
 DWORD CPersistDoc::GetSaveSize() { return 0; }
 
-void CPersistDoc::GetPluginClassID(CLSID* /*clsid*/) {}
+void CPersistDoc::GetPluginClassID(CLSID* clsid) {
+    if (clsid && m_bNamesClass)
+        *clsid = m_documentClass;
+}
+
+void CPersistDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(1);
+    } else {
+        DWORD version = 0;
+        ar >> version;
+    }
+}
 
 BOOL CPersistDoc::StoreInto(CFile& file) {
     CArchive ar(&file, CArchive::store, kArchiveBuffer);

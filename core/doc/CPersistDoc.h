@@ -14,13 +14,18 @@ class CPersistDoc : public CPlugDoc {
     DECLARE_DYNCREATE(CPersistDoc)
 
 public:
+    // A document that names no class (GetPluginClassID leaves the CLSID).
     CPersistDoc();
 
     // ---- virtual operations, in slot order after COMPSDoc's ----
     // The low part of IPersistStream::GetSizeMax.
     virtual DWORD GetSaveSize();
-    // The deliverable's document CLSID; the base leaves clsid as it is.
+    // The plug-in's document CLSID, given to the constructor; without one
+    // clsid is left as it is.
     virtual void GetPluginClassID(CLSID* clsid);
+    // What both plug-ins' documents keep: one version word (1), read back
+    // and ignored. Their settings live in the profile and the settings file.
+    void Serialize(CArchive& ar) override;
 
     // Serialises the document into the memory snapshot, replacing what it
     // held. The caller holds the view lock.
@@ -36,6 +41,9 @@ public:
     HRESULT LoadFromStream(IStream* stream);
 
 protected:
+    // A plug-in's document, answering documentClass as its CLSID.
+    explicit CPersistDoc(const CLSID& documentClass);
+
     // Serialises into file through a storing archive.
     BOOL StoreInto(CFile& file);
     // Serialises from file through a loading archive; on failure the state
@@ -43,6 +51,8 @@ protected:
     BOOL LoadFrom(CFile& file);
 
     CMemFile m_snapshotFile;
+    CLSID m_documentClass{};
+    bool m_bNamesClass = false;
 
     DECLARE_INTERFACE_MAP()
 
