@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "chord/StrumlineIds.h"
+
 namespace strumline {
 namespace {
 
@@ -37,33 +39,32 @@ LONG NoteLength(const NOTEPALETTE& values, DWORD ticksPerQuarter) {
 }
 
 bool IsNotePaletteCommand(UINT id) {
-    return (id >= kFirstNoteValueCommand && id <= kLastNoteValueCommand) ||
-           (id >= kFirstDynamicCommand && id <= kLastDynamicCommand) ||
-           (id >= kFirstTupletCommand && id <= kLastTupletCommand);
+    return (id >= ID_FIRST_NOTE_VALUE && id <= ID_LAST_NOTE_VALUE) ||
+           (id >= ID_FIRST_DYNAMIC && id <= ID_LAST_DYNAMIC) || (id >= ID_FIRST_TUPLET && id <= ID_LAST_TUPLET);
 }
 
 void ApplyNoteValueCommand(NOTEPALETTE& values, UINT id) {
-    if (id < kFirstNoteValueCommand || id > kLastNoteValueCommand) {
+    if (id < ID_FIRST_NOTE_VALUE || id > ID_LAST_NOTE_VALUE) {
         return;
     }
-    values.noteValue = static_cast<BYTE>((id - (kFirstNoteValueCommand - 1)) / 2);
-    values.dotted = (id - kFirstNoteValueCommand) % 2 == 1 ? 1 : 0;
+    values.noteValue = static_cast<BYTE>((id - (ID_FIRST_NOTE_VALUE - 1)) / 2);
+    values.dotted = (id - ID_FIRST_NOTE_VALUE) % 2 == 1 ? 1 : 0;
     values.tuplet = NOTEPALETTE_NO_TUPLET;
 }
 
 void ApplyTupletCommand(NOTEPALETTE& values, UINT id) {
-    if (id < kFirstTupletCommand || id > kLastTupletCommand) {
+    if (id < ID_FIRST_TUPLET || id > ID_LAST_TUPLET) {
         return;
     }
-    values.tuplet = static_cast<BYTE>(id - kFirstTupletCommand);
+    values.tuplet = static_cast<BYTE>(id - ID_FIRST_TUPLET);
     values.dotted = 0;
 }
 
 std::optional<BYTE> DynamicOfCommand(UINT id) {
-    if (id < kFirstDynamicCommand || id > kLastDynamicCommand) {
+    if (id < ID_FIRST_DYNAMIC || id > ID_LAST_DYNAMIC) {
         return std::nullopt;
     }
-    return static_cast<BYTE>(id - kFirstDynamicCommand);
+    return static_cast<BYTE>(id - ID_FIRST_DYNAMIC);
 }
 
 BOOL RunNotePaletteCommand(NotePalettePort& palette, UINT id) {

@@ -34,14 +34,7 @@ LONG NoteValueTicks(const NOTEPALETTE& values, DWORD ticksPerQuarter);
 // The length of an entered note: the note value x gate / 100, at least 1.
 LONG NoteLength(const NOTEPALETTE& values, DWORD ticksPerQuarter);
 
-// ---- commands ---------------------------------------------------------------------
-inline constexpr UINT kFirstNoteValueCommand = 40250; // whole .. 64th note, dotted between
-inline constexpr UINT kLastNoteValueCommand = 40262;
-inline constexpr UINT kFirstDynamicCommand = 40270; // ppp .. fff
-inline constexpr UINT kLastDynamicCommand = 40277;
-inline constexpr UINT kFirstTupletCommand = 40278; // 3- .. 15-tuplet
-inline constexpr UINT kLastTupletCommand = 40290;
-
+// ---- commands (ID_FIRST_NOTE_VALUE .. ID_LAST_TUPLET, chord/StrumlineIds.h) --------
 bool IsNotePaletteCommand(UINT id);
 // A note value command: note value (id - 40249) / 2, dotted for the odd ids
 // 40251 to 40261, no tuplet. Other ids leave the values alone.

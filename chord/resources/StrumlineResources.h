@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "chord/StrumlineIds.h"
 #include "framework/FrameworkIds.h"
 #include "framework/accel/ShortcutKeyFile.h"
 #include "platform/win32/resource/Resources.h"
@@ -13,12 +14,6 @@
 namespace strumline {
 
 inline constexpr const char* kShortcutKeyFile = "Strumline.stg";
-
-constexpr UINT ID_OPEN_USER_CHORDS = 32771;
-constexpr UINT ID_SAVE_USER_CHORDS = 32772;
-constexpr UINT ID_RECORD_CHORD = 32773;
-constexpr UINT ID_NOTE_PALETTE = 32781;
-constexpr UINT ID_CHANNEL_SETUP = 32788;
 
 // The whole set for one language; it lives as long as the process. Both
 // languages share the string table.

@@ -1,18 +1,20 @@
 #include "chord/view/ChordFocus.h"
 
+#include "chord/StrumlineIds.h"
+
 namespace strumline {
 namespace {
 
 UINT ButtonOf(ButtonGroup group, BYTE index) {
     switch (group) {
     case ButtonGroup::Root:
-        return kFirstRootButton + index;
+        return IDC_FIRST_ROOT + index;
     case ButtonGroup::Type:
-        return kFirstTypeButton + index;
+        return IDC_FIRST_TYPE + index;
     case ButtonGroup::Position:
         break;
     }
-    return kFirstPositionButton + index;
+    return IDC_FIRST_POSITION + index;
 }
 
 BYTE CountOf(ButtonGroup group) {
@@ -30,13 +32,13 @@ BYTE CountOf(ButtonGroup group) {
 } // namespace
 
 std::optional<ButtonGroup> GroupOfButton(UINT controlId) {
-    if (controlId >= kFirstRootButton && controlId < kFirstRootButton + kRootCount) {
+    if (controlId >= IDC_FIRST_ROOT && controlId < IDC_FIRST_ROOT + kRootCount) {
         return ButtonGroup::Root;
     }
-    if (controlId >= kFirstTypeButton && controlId < kFirstTypeButton + kTypeCount) {
+    if (controlId >= IDC_FIRST_TYPE && controlId < IDC_FIRST_TYPE + kTypeCount) {
         return ButtonGroup::Type;
     }
-    if (controlId >= kFirstPositionButton && controlId < kFirstPositionButton + kPositionCount) {
+    if (controlId >= IDC_FIRST_POSITION && controlId < IDC_FIRST_POSITION + kPositionCount) {
         return ButtonGroup::Position;
     }
     return std::nullopt;
@@ -44,13 +46,13 @@ std::optional<ButtonGroup> GroupOfButton(UINT controlId) {
 
 std::optional<UINT> FocusTargetOf(UINT command, UINT focusedId, BYTE root, BYTE type, BYTE position) {
     switch (command) {
-    case kFocusRootCommand:
+    case ID_FOCUS_ROOT:
         return ButtonOf(ButtonGroup::Root, root);
-    case kFocusTypeCommand:
+    case ID_FOCUS_TYPE:
         return ButtonOf(ButtonGroup::Type, type);
-    case kFocusPositionCommand:
+    case ID_FOCUS_POSITION:
         return ButtonOf(ButtonGroup::Position, position);
-    case kFocusNextCommand: {
+    case ID_FOCUS_NEXT: {
         const auto group = GroupOfButton(focusedId);
         if (group == ButtonGroup::Root) {
             return ButtonOf(ButtonGroup::Type, type);
@@ -66,7 +68,7 @@ std::optional<UINT> FocusTargetOf(UINT command, UINT focusedId, BYTE root, BYTE 
 }
 
 std::optional<GroupStep> StepOf(UINT command, UINT focusedId, BYTE root, BYTE type, BYTE position) {
-    if (command != kStepDownCommand && command != kStepUpCommand) {
+    if (command != ID_STEP_DOWN && command != ID_STEP_UP) {
         return std::nullopt;
     }
     const auto group = GroupOfButton(focusedId);
@@ -74,7 +76,7 @@ std::optional<GroupStep> StepOf(UINT command, UINT focusedId, BYTE root, BYTE ty
         return std::nullopt;
     }
     BYTE index = *group == ButtonGroup::Root ? root : *group == ButtonGroup::Type ? type : position;
-    if (command == kStepDownCommand) {
+    if (command == ID_STEP_DOWN) {
         if (index + 1 < CountOf(*group)) {
             ++index;
         }
@@ -85,10 +87,10 @@ std::optional<GroupStep> StepOf(UINT command, UINT focusedId, BYTE root, BYTE ty
 }
 
 std::optional<BYTE> PositionOfCommand(UINT command) {
-    if (command < kFirstPositionCommand || command >= kFirstPositionCommand + kPositionCount) {
+    if (command < ID_FIRST_POSITION || command >= ID_FIRST_POSITION + kPositionCount) {
         return std::nullopt;
     }
-    return static_cast<BYTE>(command - kFirstPositionCommand);
+    return static_cast<BYTE>(command - ID_FIRST_POSITION);
 }
 
 } // namespace strumline

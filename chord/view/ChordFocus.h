@@ -5,17 +5,10 @@
 
 #include <optional>
 
+#include "chord/StrumlineIds.h"
 #include "chord/vocab/ChordVocabulary.h"
 
 namespace strumline {
-
-inline constexpr UINT kFocusRootCommand = 4066;     // R
-inline constexpr UINT kFocusTypeCommand = 4067;     // T
-inline constexpr UINT kFocusPositionCommand = 4068; // O
-inline constexpr UINT kStepDownCommand = 4069;      // Down arrow
-inline constexpr UINT kStepUpCommand = 4070;        // Up arrow
-inline constexpr UINT kFocusNextCommand = 4071;     // Tab
-inline constexpr UINT kFirstPositionCommand = 4080; // H, L, C
 
 enum class ButtonGroup { Root, Type, Position };
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "chord/StrumlineIds.h"
 #include "core/access/EventRecord.h"
 #include "core/doc/CEditGroup.h"
 #include "core/doc/COMPSDoc.h"
@@ -10,14 +11,6 @@
 namespace strumline {
 namespace {
 
-constexpr UINT kFirstPlainInput = 32800; // keys 1..8
-constexpr UINT kFirstFlatInput = 32808;  // Alt+1..8
-constexpr UINT kFirstSharpInput = 32816; // Ctrl+1..8
-constexpr UINT kNameOnlyFlatCommand = 32824;
-constexpr UINT kNameOnlySharpCommand = 32825;
-constexpr UINT kKeyMonitorCommand = 4065;
-constexpr UINT kStepForwardCommand = 40300;
-constexpr UINT kStepBackCommand = 40301;
 constexpr BYTE kNoteOffVelocity = 64;
 constexpr BYTE kMaxNote = 127;
 constexpr DWORD kAllFields = 0xFFFF;
@@ -52,20 +45,20 @@ ChordInput::ChordInput(COMPSDoc& doc, ChordViewModel& view, ChordViewSite& site)
 ChordInput::~ChordInput() { StopMonitor(); }
 
 BOOL ChordInput::OnCommand(UINT id) {
-    if (id >= kFirstPlainInput && id < kFirstFlatInput) {
-        Press(static_cast<int>(id - kFirstPlainInput), kNameWithout);
-    } else if (id >= kFirstFlatInput && id < kFirstSharpInput) {
-        Press(static_cast<int>(id - kFirstFlatInput), kNameFlat);
-    } else if (id >= kFirstSharpInput && id < kNameOnlyFlatCommand) {
-        Press(static_cast<int>(id - kFirstSharpInput), kNameSharp);
-    } else if (id == kNameOnlyFlatCommand) {
+    if (id >= ID_FIRST_INPUT && id < ID_FIRST_FLAT_INPUT) {
+        Press(static_cast<int>(id - ID_FIRST_INPUT), kNameWithout);
+    } else if (id >= ID_FIRST_FLAT_INPUT && id < ID_FIRST_SHARP_INPUT) {
+        Press(static_cast<int>(id - ID_FIRST_FLAT_INPUT), kNameFlat);
+    } else if (id >= ID_FIRST_SHARP_INPUT && id < ID_NAME_ONLY_FLAT) {
+        Press(static_cast<int>(id - ID_FIRST_SHARP_INPUT), kNameSharp);
+    } else if (id == ID_NAME_ONLY_FLAT) {
         ChordNameOnly(kNameOnlyFlat);
-    } else if (id == kNameOnlySharpCommand) {
+    } else if (id == ID_NAME_ONLY_SHARP) {
         ChordNameOnly(kNameOnlySharp);
-    } else if (id == kKeyMonitorCommand) {
+    } else if (id == ID_KEY_MONITOR) {
         KeyMonitor();
-    } else if (id == kStepForwardCommand || id == kStepBackCommand) {
-        StepSongPosition(id == kStepForwardCommand);
+    } else if (id == ID_STEP_FORWARD || id == ID_STEP_BACK) {
+        StepSongPosition(id == ID_STEP_FORWARD);
     } else {
         return FALSE;
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "chord/StrumlineIds.h"
 #include "platform/win32/WinTypes.h"
 
 namespace strumline {
@@ -33,11 +34,6 @@ inline constexpr BYTE kPositionCustom = 2;
 
 // A note byte of 128 or more is a string that is not played; 128 is written.
 inline constexpr BYTE kMutedNote = 128;
-
-// Dialog control ids of the chord view's radio buttons.
-inline constexpr UINT kFirstRootButton = 4001;     // 4001 + root
-inline constexpr UINT kFirstTypeButton = 4016;     // 4016 + type
-inline constexpr UINT kFirstPositionButton = 4052; // 4052 + position
 
 enum class Spelling { Sharp, Flat };
 

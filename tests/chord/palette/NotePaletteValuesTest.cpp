@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "chord/StrumlineIds.h"
+
 namespace strumline {
 namespace {
 
@@ -66,8 +68,11 @@ TEST(NotePaletteCommands, NoteValuesSetValueAndDotAndClearTheTuplet) {
         LONG dotted;
     };
     const Case cases[] = {
-        {40250, 0, 0}, {40251, 1, 1}, {40252, 1, 0}, {40253, 2, 1}, {40254, 2, 0}, {40255, 3, 1}, {40256, 3, 0},
-        {40257, 4, 1}, {40258, 4, 0}, {40259, 5, 1}, {40260, 5, 0}, {40261, 6, 1}, {40262, 6, 0},
+        {ID_FIRST_NOTE_VALUE + 0, 0, 0},  {ID_FIRST_NOTE_VALUE + 1, 1, 1},  {ID_FIRST_NOTE_VALUE + 2, 1, 0},
+        {ID_FIRST_NOTE_VALUE + 3, 2, 1},  {ID_FIRST_NOTE_VALUE + 4, 2, 0},  {ID_FIRST_NOTE_VALUE + 5, 3, 1},
+        {ID_FIRST_NOTE_VALUE + 6, 3, 0},  {ID_FIRST_NOTE_VALUE + 7, 4, 1},  {ID_FIRST_NOTE_VALUE + 8, 4, 0},
+        {ID_FIRST_NOTE_VALUE + 9, 5, 1},  {ID_FIRST_NOTE_VALUE + 10, 5, 0}, {ID_FIRST_NOTE_VALUE + 11, 6, 1},
+        {ID_FIRST_NOTE_VALUE + 12, 6, 0},
     };
     for (const Case& c : cases) {
         NOTEPALETTE v = Values(5, 0, 4, 90);
@@ -81,14 +86,14 @@ TEST(NotePaletteCommands, NoteValuesSetValueAndDotAndClearTheTuplet) {
 
 TEST(NotePaletteCommands, TupletsKeepTheNoteValueAndClearTheDot) {
     NOTEPALETTE v = Values(3, 1, 255, 100);
-    ApplyTupletCommand(v, 40278);
+    ApplyTupletCommand(v, ID_FIRST_TUPLET);
     EXPECT_EQ(v.noteValue, 3);
     EXPECT_EQ(LONG{v.dotted}, 0);
     EXPECT_EQ(v.tuplet, 0);
-    ApplyTupletCommand(v, 40290);
+    ApplyTupletCommand(v, ID_LAST_TUPLET);
     EXPECT_EQ(v.tuplet, 12);
-    EXPECT_EQ(DynamicOfCommand(40274), 4);
-    EXPECT_EQ(DynamicOfCommand(40278), std::nullopt);
+    EXPECT_EQ(DynamicOfCommand(ID_FIRST_DYNAMIC + 4), 4);
+    EXPECT_EQ(DynamicOfCommand(ID_FIRST_TUPLET), std::nullopt);
 }
 
 class FakePalette : public NotePalettePort {
@@ -112,20 +117,20 @@ public:
 TEST(NotePaletteCommands, RunReadsChangesAndWritesTheComponentsValues) {
     FakePalette palette;
     palette.current.reserved[0] = 0x5A;
-    EXPECT_TRUE(RunNotePaletteCommand(palette, 40253)); // F5: dotted quarter
+    EXPECT_TRUE(RunNotePaletteCommand(palette, ID_FIRST_NOTE_VALUE + 3)); // F5: dotted quarter
     EXPECT_EQ(palette.current.noteValue, 2);
     EXPECT_EQ(LONG{palette.current.dotted}, 1);
     EXPECT_EQ(palette.current.reserved[0], 0x5A);
-    EXPECT_TRUE(RunNotePaletteCommand(palette, 40280)); // F12: quintuplet
+    EXPECT_TRUE(RunNotePaletteCommand(palette, ID_FIRST_TUPLET + 2)); // F12: quintuplet
     EXPECT_EQ(palette.current.tuplet, 2);
     EXPECT_EQ(LONG{palette.current.dotted}, 0);
     EXPECT_EQ(palette.writes, 2);
 
-    EXPECT_TRUE(RunNotePaletteCommand(palette, 40277));
+    EXPECT_TRUE(RunNotePaletteCommand(palette, ID_LAST_DYNAMIC));
     EXPECT_EQ(palette.selected, 7);
     EXPECT_EQ(palette.writes, 2);
-    EXPECT_FALSE(RunNotePaletteCommand(palette, 40263));
-    EXPECT_FALSE(RunNotePaletteCommand(palette, 40269));
+    EXPECT_FALSE(RunNotePaletteCommand(palette, ID_LAST_NOTE_VALUE + 1));
+    EXPECT_FALSE(RunNotePaletteCommand(palette, ID_FIRST_DYNAMIC - 1));
     EXPECT_EQ(palette.reads, 2);
 }
 

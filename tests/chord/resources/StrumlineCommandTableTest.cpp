@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chord/StrumlineIds.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/resources/StrumlineResources.h"
 #include "framework/accel/AccelTestSupport.h"
@@ -54,11 +55,15 @@ TEST_F(StrumlineCommandTableTest, EveryStringCommandSitsInItsGenre) {
         const char* genre;
     };
     const Range ranges[] = {
-        {4080, 4082, "コードポジション"}, {4065, 4065, "試聴"},
-        {40300, 40301, "ロケーション"},   {32800, 32825, "入力"},
-        {40250, 40262, "ノートパレット"}, {40270, 40277, "ノートパレット"},
-        {40278, 40290, "ノートパレット"}, {4066, 4071, "選択"},
-        {4083, 4084, "編集対象"},
+        {ID_FIRST_POSITION, ID_LAST_POSITION, "コードポジション"},
+        {ID_KEY_MONITOR, ID_KEY_MONITOR, "試聴"},
+        {ID_STEP_FORWARD, ID_STEP_BACK, "ロケーション"},
+        {ID_FIRST_INPUT, ID_NAME_ONLY_SHARP, "入力"},
+        {ID_FIRST_NOTE_VALUE, ID_LAST_NOTE_VALUE, "ノートパレット"},
+        {ID_FIRST_DYNAMIC, ID_LAST_DYNAMIC, "ノートパレット"},
+        {ID_FIRST_TUPLET, ID_LAST_TUPLET, "ノートパレット"},
+        {ID_FOCUS_ROOT, ID_FOCUS_NEXT, "選択"},
+        {ID_NEXT_TRACK, ID_NEXT_BLOCK, "編集対象"},
     };
     for (const Range& r : ranges) {
         const CAccelGenre* genre = table_.GetGenres().Find(r.genre);
@@ -67,14 +72,14 @@ TEST_F(StrumlineCommandTableTest, EveryStringCommandSitsInItsGenre) {
             EXPECT_NE(genre->FindById(id), nullptr) << id;
     }
     // The input buttons have no strings of their own.
-    for (WORD id = 4057; id <= 4064; ++id)
+    for (WORD id = IDC_FIRST_INPUT; id <= IDC_LAST_INPUT_STRING; ++id)
         EXPECT_EQ(findCommand(table_.GetGenres(), id), nullptr) << id;
     // Names are the strings' second lines.
-    EXPECT_EQ(findCommand(table_.GetGenres(), 40254)->m_strName, "4分音符");
-    EXPECT_EQ(findCommand(table_.GetGenres(), 40274)->m_strName, "メゾ・フォルテ");
-    EXPECT_EQ(findCommand(table_.GetGenres(), 40280)->m_strName, "5連符");
-    EXPECT_EQ(findCommand(table_.GetGenres(), 4069)->m_strName, "アップ");
-    EXPECT_EQ(findCommand(table_.GetGenres(), 4083)->m_strName, "トラック");
+    EXPECT_EQ(findCommand(table_.GetGenres(), ID_FIRST_NOTE_VALUE + 4)->m_strName, "4分音符");
+    EXPECT_EQ(findCommand(table_.GetGenres(), ID_FIRST_DYNAMIC + 4)->m_strName, "メゾ・フォルテ");
+    EXPECT_EQ(findCommand(table_.GetGenres(), ID_FIRST_TUPLET + 2)->m_strName, "5連符");
+    EXPECT_EQ(findCommand(table_.GetGenres(), ID_STEP_DOWN)->m_strName, "アップ");
+    EXPECT_EQ(findCommand(table_.GetGenres(), ID_NEXT_TRACK)->m_strName, "トラック");
 }
 
 TEST_F(StrumlineCommandTableTest, EveryDefaultKeyLandsOnACommandAndIntoTheAcceleratorTable) {

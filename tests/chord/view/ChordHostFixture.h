@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chord/StrumlineIds.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/view/ChordInput.h"
 #include "chord/view/ChordRecorder.h"
@@ -117,13 +118,13 @@ inline std::ostream& operator<<(std::ostream& out, const ChordNameSeen& n) {
 
 class ChordHostTest : public lyra::doctest::ConnectedDoc<COMPSDoc> {
 protected:
-    static constexpr UINT kInputOne = 32800;
-    static constexpr UINT kInputFourToSixKey = 32806;
-    static constexpr UINT kInputAllKey = 32807;
-    static constexpr UINT kAltAll = 32815;
-    static constexpr UINT kCtrlAll = 32823;
-    static constexpr UINT kNameOnlySharp = 32825;
-    static constexpr UINT kNameOnlyFlat = 32824;
+    static constexpr UINT kInputOne = ID_FIRST_INPUT;
+    static constexpr UINT kInputFourToSixKey = ID_FIRST_INPUT + 6;
+    static constexpr UINT kInputAllKey = ID_FIRST_INPUT + 7;
+    static constexpr UINT kAltAll = ID_FIRST_FLAT_INPUT + 7;
+    static constexpr UINT kCtrlAll = ID_FIRST_SHARP_INPUT + 7;
+    static constexpr UINT kNameOnlySharp = ID_NAME_ONLY_SHARP;
+    static constexpr UINT kNameOnlyFlat = ID_NAME_ONLY_FLAT;
 
     void SetUp() override {
         ConnectedDoc::SetUp();

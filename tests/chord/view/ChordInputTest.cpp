@@ -174,7 +174,7 @@ TEST_P(SongPositionSteps, MoveByOneNoteValue) {
     site.palette.values.dotted = c.dotted;
     site.palette.values.tuplet = c.tuplet;
     SetPosition(c.from);
-    ASSERT_TRUE(input.OnCommand(c.forward ? 40300 : 40301));
+    ASSERT_TRUE(input.OnCommand(c.forward ? ID_STEP_FORWARD : ID_STEP_BACK));
     EXPECT_EQ(Position(), c.to);
 }
 
@@ -268,8 +268,8 @@ protected:
 };
 
 TEST_F(ChordMonitor, HoldingMSoundsEveryStringUntilTheKeyIsReleased) {
-    ASSERT_TRUE(input.OnCommand(4065));
-    ASSERT_TRUE(input.OnCommand(4065)); // auto-repeat
+    ASSERT_TRUE(input.OnCommand(ID_KEY_MONITOR));
+    ASSERT_TRUE(input.OnCommand(ID_KEY_MONITOR)); // auto-repeat
     EXPECT_EQ(KeysOn(), (std::vector<BYTE>{64, 60, 55, 52, 48}));
     EXPECT_EQ(input.SoundingNotes().size(), 5u);
     EXPECT_EQ(host.playerObject().soundingNotes(), 5u);
@@ -281,7 +281,7 @@ TEST_F(ChordMonitor, HoldingMSoundsEveryStringUntilTheKeyIsReleased) {
 }
 
 TEST_F(ChordMonitor, SoundsOnTheTracksChannelOrElseEachStringsOwn) {
-    ASSERT_TRUE(input.OnCommand(4065));
+    ASSERT_TRUE(input.OnCommand(ID_KEY_MONITOR));
     for (const SEQEVENT& sent : input.SoundingNotes()) {
         EXPECT_EQ(sent.track, track);
         EXPECT_EQ(sent.object, nullptr);
@@ -294,7 +294,7 @@ TEST_F(ChordMonitor, SoundsOnTheTracksChannelOrElseEachStringsOwn) {
     withChannel.playerData = 0x1234;
     site.track = host.addTrack(withChannel);
     host.playerObject().log().clear();
-    ASSERT_TRUE(input.OnCommand(4065));
+    ASSERT_TRUE(input.OnCommand(ID_KEY_MONITOR));
     EXPECT_EQ(KeysOn(7).size(), 5u);
     EXPECT_EQ(input.SoundingNotes().front().playerData, 0x1234u);
     input.OnKeyRelease();
@@ -306,7 +306,7 @@ TEST_F(ChordMonitor, APressSoundsItsStringsAndANewPressStopsTheOldSound) {
     EXPECT_EQ(KeysOn(), (std::vector<BYTE>{52, 48}));
     input.Release(input.PressedInput());
     EXPECT_EQ(NotesOff(), 2u);
-    ASSERT_TRUE(input.OnCommand(4065));
+    ASSERT_TRUE(input.OnCommand(ID_KEY_MONITOR));
     input.StartMonitor(0);
     EXPECT_EQ(host.playerObject().soundingNotes(), 1u) << "one chord sounds at a time";
 }
