@@ -3,6 +3,7 @@
 #include "core/access/CStaffMPmsg.h"
 #include "core/doc/PropertyPageList.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace slurline {
 
@@ -88,7 +89,7 @@ BOOL CStrumlineDoc::SetPreview(BOOL on, LPCOLESTR name, BOOL revert) {
 
 STDMETHODIMP CStrumlineDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {
     METHOD_PROLOGUE(CStrumlineDoc, SpecifyPropertyPages);
-    return lyra::answerPropertyPage(pages, CLSID_PropertyPage);
+    return lyra::guardHresult([&]() -> HRESULT { return lyra::answerPropertyPage(pages, CLSID_PropertyPage); });
 }
 
 STDMETHODIMP CStrumlineDoc::XPluginDocAccess::GetDocument(void** document) {
@@ -122,11 +123,13 @@ STDMETHODIMP CStrumlineDoc::XPluginInfo::SetValue(DWORD value) {
 
 STDMETHODIMP CStrumlineDoc::XStaffSink::OnNotify(const SEQNOTIFY* notify) {
     METHOD_PROLOGUE(CStrumlineDoc, StaffSink);
-    if (notify) {
-        CStaffMPmsg message(*notify);
-        pThis->UpdateAllViews(nullptr, 0, &message);
-    }
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (notify) {
+            CStaffMPmsg message(*notify);
+            pThis->UpdateAllViews(nullptr, 0, &message);
+        }
+        return S_OK;
+    });
 }
 
 } // namespace slurline

@@ -1,6 +1,7 @@
 #include "chord/doc/CStrumlineDoc.h"
 
 #include "core/doc/PropertyPageList.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace strumline {
 
@@ -21,7 +22,7 @@ HRESULT CStrumlineDoc::OnConnect(IUnknown* /*host*/, DWORD /*flags*/, DWORD /*re
 
 STDMETHODIMP CStrumlineDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {
     METHOD_PROLOGUE(CStrumlineDoc, SpecifyPropertyPages);
-    return lyra::answerPropertyPage(pages, CLSID_PropertyPage);
+    return lyra::guardHresult([&]() -> HRESULT { return lyra::answerPropertyPage(pages, CLSID_PropertyPage); });
 }
 
 STDMETHODIMP CStrumlineDoc::XPluginDocAccess::GetDocument(void** document) {

@@ -4,6 +4,7 @@
 #include "platform/afx/CSingleLock.h"
 #include "platform/afx/CView.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/WinMessages.h"
 
 IMPLEMENT_DYNCREATE(COMPSDoc, CDocument)
@@ -162,48 +163,54 @@ void COMPSDoc::UnadviseWeak(IUnknown* source, REFIID iid, DWORD cookie) {
 
 STDMETHODIMP COMPSDoc::XPlugin::Connect(IUnknown* host, ISeqPlayer* player, DWORD flags, DWORD reserved, DWORD* caps) {
     METHOD_PROLOGUE(COMPSDoc, Plugin);
-    if ((flags & 1) == 0)
-        return E_FAIL;
-    if (!host || !caps)
-        return E_POINTER;
-    // A second connection replaces the first instead of leaking it.
-    if (pThis->m_pHost)
-        pThis->ReleaseHost();
+    return lyra::guardHresult([&]() -> HRESULT {
+        if ((flags & 1) == 0)
+            return E_FAIL;
+        if (!host || !caps)
+            return E_POINTER;
+        // A second connection replaces the first instead of leaking it.
+        if (pThis->m_pHost)
+            pThis->ReleaseHost();
 
-    host->AddRef();
-    pThis->m_pHost = host;
-    host->QueryInterface(IID_ISeqSong, reinterpret_cast<void**>(&pThis->m_pSong));
-    host->QueryInterface(IID_ISeqProperties, reinterpret_cast<void**>(&pThis->m_pProperties));
-    host->QueryInterface(IID_ISeqTime, reinterpret_cast<void**>(&pThis->m_pTime));
-    if (player) {
-        player->AddRef();
-        pThis->m_pPlayer = player;
-    }
-    pThis->m_dwNotifyCookie = pThis->AdviseWeak(host, IID_ISeqNotifySink, &pThis->m_xNotifySink);
-    pThis->m_dwPositionCookie = pThis->AdviseWeak(host, IID_ISeqPositionSink, &pThis->m_xPositionSink);
+        host->AddRef();
+        pThis->m_pHost = host;
+        host->QueryInterface(IID_ISeqSong, reinterpret_cast<void**>(&pThis->m_pSong));
+        host->QueryInterface(IID_ISeqProperties, reinterpret_cast<void**>(&pThis->m_pProperties));
+        host->QueryInterface(IID_ISeqTime, reinterpret_cast<void**>(&pThis->m_pTime));
+        if (player) {
+            player->AddRef();
+            pThis->m_pPlayer = player;
+        }
+        pThis->m_dwNotifyCookie = pThis->AdviseWeak(host, IID_ISeqNotifySink, &pThis->m_xNotifySink);
+        pThis->m_dwPositionCookie = pThis->AdviseWeak(host, IID_ISeqPositionSink, &pThis->m_xPositionSink);
 
-    if (FAILED(pThis->OnConnect(host, flags, reserved, caps)) || !pThis->OnConnected()) {
-        Disconnect();
-        return E_FAIL;
-    }
-    return S_OK;
+        if (FAILED(pThis->OnConnect(host, flags, reserved, caps)) || !pThis->OnConnected()) {
+            Disconnect();
+            return E_FAIL;
+        }
+        return S_OK;
+    });
 }
 
 STDMETHODIMP COMPSDoc::XPlugin::Disconnect() {
     METHOD_PROLOGUE(COMPSDoc, Plugin);
-    return pThis->ReleaseHost();
+    return lyra::guardHresult([&]() -> HRESULT { return pThis->ReleaseHost(); });
 }
 
 // ---- sinks ----------------------------------------------------------------------
 
 STDMETHODIMP COMPSDoc::XNotifySink::OnNotify(const SEQNOTIFY* notify) {
     METHOD_PROLOGUE(COMPSDoc, NotifySink);
-    pThis->OnHostNotify(notify);
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        pThis->OnHostNotify(notify);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP COMPSDoc::XPositionSink::OnPosition(LONG ticks, LONG reserved) {
     METHOD_PROLOGUE(COMPSDoc, PositionSink);
-    pThis->OnHostPosition(ticks, reserved);
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        pThis->OnHostPosition(ticks, reserved);
+        return S_OK;
+    });
 }

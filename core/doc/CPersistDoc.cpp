@@ -3,6 +3,7 @@
 #include "framework/stream/CStreamFile.h"
 #include "platform/afx/file/CArchive.h"
 #include "platform/com/storage/Storage.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 IMPLEMENT_DYNCREATE(CPersistDoc, CPlugDoc)
 
@@ -136,10 +137,12 @@ HRESULT CPersistDoc::LoadFromStream(IStream* stream) {
 
 STDMETHODIMP CPersistDoc::XPersistStream::GetClassID(CLSID* clsid) {
     METHOD_PROLOGUE(CPersistDoc, PersistStream);
-    if (!clsid)
-        return E_POINTER;
-    pThis->GetPluginClassID(clsid);
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!clsid)
+            return E_POINTER;
+        pThis->GetPluginClassID(clsid);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CPersistDoc::XPersistStream::IsDirty() {
@@ -150,19 +153,21 @@ STDMETHODIMP CPersistDoc::XPersistStream::IsDirty() {
 
 STDMETHODIMP CPersistDoc::XPersistStream::Load(IStream* stream) {
     METHOD_PROLOGUE(CPersistDoc, PersistStream);
-    return pThis->LoadFromStream(stream);
+    return lyra::guardHresult([&]() -> HRESULT { return pThis->LoadFromStream(stream); });
 }
 
 STDMETHODIMP CPersistDoc::XPersistStream::Save(IStream* stream, BOOL clearDirty) {
     METHOD_PROLOGUE(CPersistDoc, PersistStream);
-    return pThis->SaveToStream(stream, clearDirty);
+    return lyra::guardHresult([&]() -> HRESULT { return pThis->SaveToStream(stream, clearDirty); });
 }
 
 STDMETHODIMP CPersistDoc::XPersistStream::GetSizeMax(ULARGE_INTEGER* size) {
     METHOD_PROLOGUE(CPersistDoc, PersistStream);
-    if (!size)
-        return E_POINTER;
-    size->u.LowPart = pThis->GetSaveSize();
-    size->u.HighPart = 0;
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!size)
+            return E_POINTER;
+        size->u.LowPart = pThis->GetSaveSize();
+        size->u.HighPart = 0;
+        return S_OK;
+    });
 }

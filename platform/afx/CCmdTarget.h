@@ -12,6 +12,7 @@
 #include "platform/afx/AfxModuleState.h"
 #include "platform/afx/CObject.h"
 #include "platform/com/Unknown.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 class CCmdTarget;
 
@@ -45,10 +46,15 @@ public:
     HRESULT InternalQueryInterface(const IID* iid, void** object);
 
     // What nested interface objects call; objects are never aggregated, so
-    // they act on the object's own count.
+    // they act on the object's own count. No exception leaves them (a final
+    // release that throws answers 0).
     ULONG ExternalAddRef() { return InternalAddRef(); }
-    ULONG ExternalRelease() { return InternalRelease(); }
-    HRESULT ExternalQueryInterface(const IID* iid, void** object) { return InternalQueryInterface(iid, object); }
+    ULONG ExternalRelease() {
+        return lyra::guardResult(ULONG{0}, [this] { return InternalRelease(); });
+    }
+    HRESULT ExternalQueryInterface(const IID* iid, void** object) {
+        return lyra::guardHresult([&] { return InternalQueryInterface(iid, object); });
+    }
 
     // The module the object was created in; its COM methods switch to it.
     AFX_MODULE_STATE* m_pModuleState;

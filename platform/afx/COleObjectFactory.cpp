@@ -1,5 +1,7 @@
 #include "platform/afx/COleObjectFactory.h"
 
+#include "platform/win32/ExceptionBarrier.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(COleObjectFactory, CCmdTarget)
@@ -64,28 +66,32 @@ CCmdTarget* COleObjectFactory::OnCreateObject() {
 
 STDMETHODIMP COleObjectFactory::XClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
     METHOD_PROLOGUE(COleObjectFactory, ClassFactory);
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (outer)
-        return CLASS_E_NOAGGREGATION;
-    CCmdTarget* target = pThis->OnCreateObject();
-    if (!target)
-        return E_OUTOFMEMORY;
-    // The query takes the caller's reference; releasing the creation
-    // reference then deletes the object when the query failed.
-    const HRESULT hr = target->ExternalQueryInterface(&iid, object);
-    target->InternalRelease();
-    return hr;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        CCmdTarget* target = pThis->OnCreateObject();
+        if (!target)
+            return E_OUTOFMEMORY;
+        // The query takes the caller's reference; releasing the creation
+        // reference then deletes the object when the query failed.
+        const HRESULT hr = target->ExternalQueryInterface(&iid, object);
+        target->InternalRelease();
+        return hr;
+    });
 }
 
 STDMETHODIMP COleObjectFactory::XClassFactory::LockServer(BOOL lock) {
     METHOD_PROLOGUE(COleObjectFactory, ClassFactory);
-    if (lock)
-        AfxOleLockApp();
-    else
-        AfxOleUnlockApp();
-    return S_OK;
+    return lyra::guardHresult([&]() -> HRESULT {
+        if (lock)
+            AfxOleLockApp();
+        else
+            AfxOleUnlockApp();
+        return S_OK;
+    });
 }
 
 HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {

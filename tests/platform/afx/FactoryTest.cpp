@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/afx/COleObjectFactory.h"
 
 namespace {
@@ -16,6 +18,7 @@ protected:
 };
 
 int g_alive = 0;
+bool g_throwOnCreate = false;
 
 // A COM object as the plug-ins make them: it holds a lock on its module
 // while it lives.
@@ -24,6 +27,8 @@ class CWidget : public CCmdTarget {
 
 public:
     CWidget() {
+        if (g_throwOnCreate)
+            throw std::bad_alloc();
         AfxOleLockApp();
         ++g_alive;
     }
@@ -113,6 +118,22 @@ TEST_F(FactoryTest, CreatesObjectsInTheModuleAndCountsThem) {
     EXPECT_EQ(CanUnload(), S_FALSE);
     cf->LockServer(FALSE);
     EXPECT_EQ(CanUnload(), S_OK);
+    cf->Release();
+}
+
+TEST_F(FactoryTest, AnObjectThatCannotBeMadeFailsCreateInstanceWithoutAnException) {
+    RegisterAll();
+    IClassFactory* cf = nullptr;
+    ASSERT_EQ(GetClassObject(CLSID_Widget, &cf), S_OK);
+    g_throwOnCreate = true;
+    void* widget = reinterpret_cast<void*>(1);
+    EXPECT_EQ(cf->CreateInstance(nullptr, IID_IWidget, &widget), E_OUTOFMEMORY);
+    g_throwOnCreate = false;
+    EXPECT_EQ(widget, nullptr);
+    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(CanUnload(), S_OK);
+    ASSERT_EQ(cf->CreateInstance(nullptr, IID_IWidget, &widget), S_OK);
+    static_cast<IWidget*>(widget)->Release();
     cf->Release();
 }
 
