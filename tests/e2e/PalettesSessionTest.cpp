@@ -132,7 +132,6 @@ class PalettesSession : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_FALSE(scratch.path().empty());
         ASSERT_TRUE(lyra::host::loadMidiFile(host, kDemo, &error)) << error;
         original = lyra::host::snapshot(host.song());
         originalBytes = lyra::host::exportMidi(host.song());

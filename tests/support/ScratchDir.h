@@ -1,33 +1,39 @@
 #pragma once
 // A directory of the test's own, removed with everything in it when the
-// fixture goes. ctest runs tests in parallel processes, so fixed names under
-// the temporary folder would collide.
+// object goes. ctest runs tests in parallel processes, and several checkouts
+// may run their suites at once, so every test that writes files takes one of
+// these rather than a fixed name under the temporary folder.
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace lyra::test {
 
 class ScratchDir {
 public:
+    // Made under $TMPDIR (else /tmp) as PREFIX-XXXXXX. A directory that cannot
+    // be made throws, which fails the test that asked for it.
     explicit ScratchDir(const std::string& prefix = "lyra-test") {
         std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (mkdtemp(name.data()))
-            path_ = name;
+        if (!mkdtemp(name.data()))
+            throw std::runtime_error("cannot make a scratch directory " + name);
+        path_ = name;
     }
     ~ScratchDir() {
         std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    // Empty when the directory could not be made.
     const std::filesystem::path& path() const { return path_; }
+    std::string string() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // NAME inside the directory, as the text a C API takes.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
     std::filesystem::path path_;

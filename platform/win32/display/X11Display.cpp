@@ -1,8 +1,10 @@
 #include "platform/win32/display/X11Display.h"
 
+#if LYRA_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +18,6 @@
 namespace lyra {
 
 namespace {
-
-::Display* dpy(void* p) { return static_cast<::Display*>(p); }
 
 // Linux input key numbers (X keycode - 8) above the PC's first block, and
 // the E0-prefixed scan codes they are on a PC keyboard.
@@ -68,6 +68,25 @@ bool X11Display::scanCodeOf(unsigned keycode, UINT& scan, bool& extended) {
         }
     return false;
 }
+
+std::unique_ptr<Display> openDisplayFromEnvironment(int width, int height) {
+    const char* choice = std::getenv("LYRA_DISPLAY");
+    if (choice && std::string_view(choice) == "headless")
+        return nullptr;
+    if (!std::getenv("DISPLAY") && !(choice && std::string_view(choice) == "x11"))
+        return nullptr;
+    return X11Display::open(nullptr, width, height, GetCurrentThreadId());
+}
+
+#if LYRA_HAVE_X11
+
+namespace {
+
+::Display* dpy(void* p) { return static_cast<::Display*>(p); }
+
+} // namespace
+
+bool X11Display::available() { return true; }
 
 std::unique_ptr<X11Display> X11Display::open(const char* displayName, int width, int height, DWORD uiThreadId) {
     static const bool threads = XInitThreads() != 0;
@@ -216,13 +235,19 @@ void X11Display::run() {
     }
 }
 
-std::unique_ptr<Display> openDisplayFromEnvironment(int width, int height) {
-    const char* choice = std::getenv("LYRA_DISPLAY");
-    if (choice && std::string_view(choice) == "headless")
-        return nullptr;
-    if (!std::getenv("DISPLAY") && !(choice && std::string_view(choice) == "x11"))
-        return nullptr;
-    return X11Display::open(nullptr, width, height, GetCurrentThreadId());
-}
+#else
+
+// Built without X11: the desktop is headless only.
+bool X11Display::available() { return false; }
+
+std::unique_ptr<X11Display> X11Display::open(const char*, int, int, DWORD) { return nullptr; }
+
+X11Display::~X11Display() = default;
+
+void X11Display::present(const Surface&, const RECT&) {}
+
+void X11Display::run() {}
+
+#endif
 
 } // namespace lyra

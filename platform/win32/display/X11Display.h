@@ -14,8 +14,11 @@ namespace lyra {
 
 class X11Display : public Display {
 public:
+    // Whether this build has the X11 backend at all (X11 is optional).
+    static bool available();
     // Opens the X display (null: $DISPLAY) with a window the desktop's size;
-    // input goes to the given thread's queue. Null when X cannot be reached.
+    // input goes to the given thread's queue. Null when X cannot be reached
+    // or the build has no X11.
     static std::unique_ptr<X11Display> open(const char* displayName, int width, int height, DWORD uiThreadId);
     ~X11Display() override;
 

@@ -1,6 +1,10 @@
 // PlaySound over a SoundOutput; the ALSA output plays on a thread of its own.
+// ALSA is optional: a build without it has an output that never starts, so
+// PlaySound answers FALSE as it does when no device is there.
 
+#if LYRA_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#endif
 
 #include <atomic>
 #include <fstream>
@@ -15,6 +19,8 @@
 namespace lyra {
 
 namespace {
+
+#if LYRA_HAVE_ALSA
 
 // ALSA reports a missing device on stderr; PlaySound's answer says it already.
 void quiet(const char*, int, const char*, int, const char*, ...) {}
@@ -73,6 +79,18 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> playing_{false};
 };
+
+#else
+
+// No ALSA in this build: no device ever opens.
+class AlsaOutput : public SoundOutput {
+public:
+    bool start(const Wave&, bool) override { return false; }
+    void stop() override {}
+    bool playing() const override { return false; }
+};
+
+#endif
 
 std::mutex g_mutex;
 std::unique_ptr<SoundOutput>& output() {

@@ -1,6 +1,6 @@
 #pragma once
-// Where PlaySound's samples go: the ALSA default device, or an output a test
-// puts in place.
+// Where PlaySound's samples go: the ALSA default device (in a build without
+// ALSA, an output that never starts), or an output a test puts in place.
 
 #include <memory>
 

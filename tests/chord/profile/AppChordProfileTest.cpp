@@ -14,7 +14,6 @@ namespace {
 class ApplicationProfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
         lyra::setRegistryFilePath((scratch_ / "chord-profile.reg").string());
         app_.SetRegistryKey("MERIDIAN\\LYRA");
     }

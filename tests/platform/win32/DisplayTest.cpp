@@ -78,6 +78,20 @@ TEST_F(Displays, AHeadlessScreenshotIsTheComposedScreen) {
     EXPECT_FALSE(lyra::Desktop::instance().saveScreenshot("/nonexistent-dir/x.png"));
 }
 
+TEST(X11Backend, IsAvailableExactlyWhenTheBuildHasX11) {
+    EXPECT_EQ(lyra::X11Display::available(), LYRA_HAVE_X11 != 0);
+    if (lyra::X11Display::available())
+        return;
+    // Without X11 every way of asking for the X window answers "none", and
+    // the headless desktop stays the only one.
+    EXPECT_EQ(lyra::X11Display::open(":0", 640, 480, GetCurrentThreadId()), nullptr);
+    setenv("LYRA_DISPLAY", "x11", 1);
+    EXPECT_EQ(lyra::openDisplayFromEnvironment(640, 480), nullptr);
+    unsetenv("LYRA_DISPLAY");
+}
+
+#if LYRA_HAVE_X11
+
 TEST_F(Displays, X11ShowsTheSamePixelsAndTurnsXInputIntoMessages) {
     XvfbServer server;
     if (!server.installed())
@@ -175,6 +189,8 @@ TEST(Demo, RunsOnX11AndEndsCleanlyWhenItsWindowCloses) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0); // a leak or a sanitizer error would fail it
 }
+
+#endif
 
 TEST(X11Keys, EvdevKeycodesMapToPcScanCodes) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "platform/win32/WinSound.h"
 #include "platform/win32/sound/SoundOutput.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ std::vector<std::uint8_t> wave(std::uint16_t format, std::uint16_t bits, std::ui
 
 class Sound : public testing::Test {
 protected:
-    void SetUp() override {
-        lyra::setSoundOutput(std::make_unique<FakeOutput>(played));
-        dir = std::filesystem::path(LYRA_BINARY_DIR) / "test-output" / "sound";
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { lyra::setSoundOutput(std::make_unique<FakeOutput>(played)); }
     void TearDown() override { lyra::setSoundOutput(nullptr); }
     std::string file(const char* name, const std::vector<std::uint8_t>& bytes) {
         const auto path = dir / name;
@@ -84,7 +81,7 @@ protected:
         return path.string();
     }
     Played played;
-    std::filesystem::path dir;
+    lyra::test::ScratchDir dir{"sound"};
     static constexpr DWORD kMenuFlags = SND_FILENAME | SND_NOWAIT | SND_NOSTOP | SND_NODEFAULT | SND_ASYNC;
 };
 
@@ -106,6 +103,16 @@ TEST_F(Sound, APcmWaveFilePlaysAndNoStopRefusesWhileOnePlays) {
     // Without SND_NOSTOP a new sound replaces the old one.
     EXPECT_TRUE(PlaySound(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
     EXPECT_EQ(played.starts, 3);
+}
+
+TEST_F(Sound, WithoutAlsaNothingPlaysAndPlaySoundSaysSo) {
+    if (LYRA_HAVE_ALSA)
+        GTEST_SKIP() << "built with ALSA: whether a device answers depends on the machine";
+    lyra::setSoundOutput(nullptr); // the build's own output
+    const std::string path = file("ok.wav", wave(1, 16, 4410));
+    EXPECT_FALSE(PlaySound(path.c_str(), nullptr, kMenuFlags));
+    EXPECT_FALSE(PlaySound(path.c_str(), nullptr, SND_FILENAME));
+    EXPECT_TRUE(PlaySound(nullptr, nullptr, 0)); // stopping nothing succeeds
 }
 
 TEST_F(Sound, WhatIsNotAReadablePcmWaveFails) {
