@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/registry/IniFile.h"
+#include "support/ScratchDir.h"
 
 namespace strumline {
 namespace {
@@ -56,18 +57,9 @@ TEST(UserChordExtension, MustBeExactlyUpperCaseChd) {
 
 class UserChordFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        lyra::clearIniFileCache();
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("userchord-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        lyra::clearIniFileCache();
-        std::filesystem::remove_all(folder_);
-    }
-    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    void SetUp() override { lyra::clearIniFileCache(); }
+    void TearDown() override { lyra::clearIniFileCache(); }
+    std::string PathOf(const char* name) const { return folder_.file(name); }
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -78,7 +70,7 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    std::filesystem::path folder_;
+    lyra::test::ScratchDir folder_{"userchord"};
 };
 
 TEST_F(UserChordFiles, WriteThenReadGivesBackTheCustomTable) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "support/ScratchDir.h"
 #include "tests/chord/view/ChordHostFixture.h"
 
 namespace strumline::test {
@@ -257,20 +258,9 @@ namespace {
 
 class ChordFileCommands : public ChordHostTest {
 protected:
-    void SetUp() override {
-        ChordHostTest::SetUp();
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("chordfiles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(folder_);
-        ChordHostTest::TearDown();
-    }
-    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    std::string PathOf(const char* name) const { return folder_.file(name); }
 
-    std::filesystem::path folder_;
+    lyra::test::ScratchDir folder_{"chordfiles"};
 };
 
 TEST_F(ChordFileCommands, SavingRefusesAnyExtensionButUpperCaseChd) {
