@@ -11,6 +11,7 @@
 
 #include "platform/afx/AfxModuleState.h"
 #include "platform/afx/CObject.h"
+#include "platform/afx/MessageMap.h"
 #include "platform/com/Unknown.h"
 #include "platform/win32/ExceptionBarrier.h"
 
@@ -60,9 +61,19 @@ public:
     AFX_MODULE_STATE* m_pModuleState;
     std::atomic<LONG> m_dwRef{1};
 
+    // Command routing over the message map: calls the handler for nID and
+    // nCode (CN_COMMAND, CN_UPDATE_COMMAND_UI with the CCmdUI as pExtra, a
+    // control notification, or MAKELONG(code, WM_NOTIFY) with an AFX_NOTIFY).
+    // With pHandlerInfo it calls nothing and only fills in where the handler
+    // is. Answers whether a handler took the command.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
 protected:
     // Deletes the object.
     virtual void OnFinalRelease();
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
 
     static const AFX_INTERFACEMAP interfaceMap;
     virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
