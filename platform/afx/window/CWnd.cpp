@@ -10,6 +10,7 @@
 #include "platform/afx/menu/CMenu.h"
 #include "platform/afx/window/CCmdUI.h"
 #include "platform/afx/window/HandleMap.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -61,18 +62,14 @@ public:
 };
 
 // What the window procedure answers for a message whose handler threw: a
-// failed creation, a validated paint (so WM_PAINT does not come again at
-// once), else 0.
-LRESULT failedMessageResult(HWND hWnd, UINT message) {
-    switch (message) {
-    case WM_CREATE:
-        return -1;
-    case WM_PAINT:
-        ::ValidateRect(hWnd, nullptr);
-        return 0;
-    default:
-        return 0;
-    }
+// failed creation, else 0.
+LRESULT failedMessageResult(UINT message) { return message == WM_CREATE ? -1 : 0; }
+
+void reportStoppedException(const CException* e) {
+    char text[256] = "";
+    e->GetErrorMessage(text, sizeof text);
+    std::fprintf(stderr, "lyra: %s stopped in a window procedure%s%s\n", e->GetRuntimeClass()->m_lpszClassName,
+                 text[0] ? ": " : "", text);
 }
 
 // The thread's current message while a class-library window handles one.
@@ -178,18 +175,26 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     AFX_MANAGE_STATE(pWnd->m_pModuleState);
+    bool completed = false;
     LRESULT result = 0;
     {
         CurrentMessage current(hWnd, nMsg, wParam, lParam);
-        try {
-            result = pWnd->WindowProc(nMsg, wParam, lParam);
-        } catch (CException* e) {
-            result = failedMessageResult(hWnd, nMsg);
-            e->Delete();
-        } catch (...) {
-            result = failedMessageResult(hWnd, nMsg);
-        }
+        result = lyra::guardResult(failedMessageResult(nMsg), [&] {
+            try {
+                const LRESULT answer = pWnd->WindowProc(nMsg, wParam, lParam);
+                completed = true;
+                return answer;
+            } catch (CException* e) {
+                reportStoppedException(e);
+                e->Delete();
+                return failedMessageResult(nMsg);
+            }
+        });
     }
+    // A paint that failed is still validated, so WM_PAINT does not come
+    // straight back.
+    if (!completed && nMsg == WM_PAINT)
+        ::ValidateRect(hWnd, nullptr);
     // A class whose WM_NCDESTROY handler did not reach CWnd's still lets go
     // of its window.
     if (nMsg == WM_NCDESTROY)
