@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/win32/controls/edit/Edit.h"
+#include "platform/win32/controls/scrollbar/ScrollBar.h"
 
 namespace lyra {
 
@@ -14,6 +15,7 @@ namespace {
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
     registerEditClass,
+    registerScrollBarClass,
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/input/InputState.h"
 #include "platform/win32/window/NonClient.h"
 #include "platform/win32/window/Window.h"
@@ -81,6 +82,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         r->top += in.top;
         r->right -= in.right;
         r->bottom -= in.bottom;
+        lyra::removeScrollBars(w->style, *r);
         return 0;
     }
     case WM_NCHITTEST:
@@ -155,7 +157,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCLOSE) {
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+            lyra::trackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                 POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        } else if (message == WM_NCLBUTTONDBLCLK) {
+            return 0;
+        } else if (wParam == HTCLOSE) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         } else if (wParam == HTCAPTION && !w->isChild()) {
             moveLoop(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

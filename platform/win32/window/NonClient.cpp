@@ -4,6 +4,7 @@
 
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinSystem.h"
+#include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/input/InputState.h"
 #include "platform/win32/window/Window.h"
 
@@ -36,6 +37,13 @@ int clientEdge(DWORD exStyle) {
 }
 
 } // namespace
+
+void removeScrollBars(DWORD style, RECT& client) {
+    if (style & WS_VSCROLL)
+        client.right = std::max(client.left, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    if (style & WS_HSCROLL)
+        client.bottom = std::max(client.top, client.bottom - GetSystemMetrics(SM_CYHSCROLL));
+}
 
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) {
     const int f = frameWidth(style, exStyle) + clientEdge(exStyle);
@@ -158,6 +166,7 @@ void paintNonClient(HWND hwnd) {
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
     else if (clientEdge(exStyle) == 1)
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    paintWindowScrollBars(hwnd, dc);
     ReleaseDC(hwnd, dc);
 }
 
@@ -172,6 +181,11 @@ LRESULT hitTestNonClient(HWND hwnd, POINT screen) {
         return HTNOWHERE;
     if (PtInRect(&w->client, p))
         return HTCLIENT;
+    const RECT vbar = windowScrollBarRect(hwnd, SB_VERT), hbar = windowScrollBarRect(hwnd, SB_HORZ);
+    if (PtInRect(&vbar, p))
+        return HTVSCROLL;
+    if (PtInRect(&hbar, p))
+        return HTHSCROLL;
     const RECT close = closeButtonRect(hwnd);
     if (PtInRect(&close, p))
         return HTCLOSE;

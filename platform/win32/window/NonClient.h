@@ -8,6 +8,9 @@ namespace lyra {
 
 // How far the client area lies inside the window rectangle on each side.
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);
+// Takes the window's own scroll bars (WS_VSCROLL, WS_HSCROLL) off a client
+// rectangle: they lie inside the frame and the client edge.
+void removeScrollBars(DWORD style, RECT& client);
 // The caption bar in window coordinates (empty without WS_CAPTION).
 RECT captionRect(HWND hwnd);
 RECT closeButtonRect(HWND hwnd);

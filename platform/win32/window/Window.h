@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/WinUser.h"
+#include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/gdi/Region.h"
 #include "platform/win32/gdi/Surface.h"
 #include "platform/win32/window/WindowClass.h"
@@ -39,6 +40,9 @@ struct Window {
     DWORD threadId = 0;
     std::shared_ptr<MessageQueue> queue;
     HMENU menu = nullptr;
+    // The bars WS_HSCROLL and WS_VSCROLL show in the non-client area.
+    ScrollBarState hScroll;
+    ScrollBarState vScroll;
 
     // What needs painting, in client coordinates.
     Region update;
