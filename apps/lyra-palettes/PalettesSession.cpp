@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <optional>
 
 #include "bend/apply/CurveApplier.h"
@@ -10,6 +9,8 @@
 #include "bend/doc/CStrumlineDoc.h"
 #include "bend/resources/SlurlineStrings.h"
 #include "chord/doc/CStrumlineDoc.h"
+#include "chord/palette/NotePaletteValues.h"
+#include "chord/profile/MemoryChordProfile.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/view/ChordInput.h"
 #include "chord/vocab/ChordVocabulary.h"
@@ -26,41 +27,19 @@ using host::SeqHost;
 
 // ---- the chord view's surroundings ---------------------------------------------------
 
-// The settings the chord logic reads; a session starts from the defaults.
-class SessionProfile : public strumline::ChordProfile {
-public:
-    int GetInt(const char* name, int defaultValue) const override {
-        const auto it = ints_.find(name);
-        return it == ints_.end() ? defaultValue : it->second;
-    }
-    void WriteInt(const char* name, int value) override { ints_[name] = value; }
-    std::string GetString(const char* name, const char* defaultValue) const override {
-        const auto it = strings_.find(name);
-        return it == strings_.end() ? defaultValue : it->second;
-    }
-    void WriteString(const char* name, const std::string& value) override { strings_[name] = value; }
-
-private:
-    std::map<std::string, int> ints_;
-    std::map<std::string, std::string> strings_;
-};
-
 // The note palette set to quarter notes sounding 90 % of their value, mf.
 class SessionPalette : public strumline::NotePalettePort {
 public:
     SessionPalette() {
-        values_.noteValue = 2;
-        values_.tuplet = NOTEPALETTE_NO_TUPLET;
         values_.gate = 90;
         values_.dynamic = 4;
-        values_.velocity = 88;
     }
     void ReadValues(NOTEPALETTE* out) override { *out = values_; }
     void WriteValues(const NOTEPALETTE& in) override { values_ = in; }
     void SelectDynamic(BYTE dynamic) override { values_.dynamic = dynamic; }
 
 private:
-    NOTEPALETTE values_{};
+    NOTEPALETTE values_ = strumline::kDefaultNotePalette;
 };
 
 // The frame around the chord view: the guitar track and block selected, no
@@ -247,7 +226,9 @@ private:
             return fail("chords: the host refused to connect the chord document");
 
         ChordStrings strings;
-        SessionProfile profile;
+        // The settings the chord logic reads; a session starts from the
+        // defaults.
+        strumline::MemoryChordProfile profile;
         SessionSite site(guitar->handle, guitar->blocks.front()->handle);
         strumline::ChordViewModel view(*doc, site, profile);
         strumline::ChordInput input(*doc, view, site);

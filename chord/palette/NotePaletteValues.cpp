@@ -84,12 +84,13 @@ BOOL RunNotePaletteCommand(NotePalettePort& palette, UINT id) {
 }
 
 void LoadNotePaletteValues(NOTEPALETTE& values, const ChordProfile& profile) {
-    values.noteValue = static_cast<BYTE>(profile.GetInt("NP Note", 2));
-    values.dotted = profile.GetInt("NP Dot", 0);
-    values.tuplet = static_cast<BYTE>(profile.GetInt("NP Tuplet", NOTEPALETTE_NO_TUPLET));
-    values.dynamic = static_cast<BYTE>(profile.GetInt("NP Velo", 5));
-    values.velocity = static_cast<BYTE>(profile.GetInt("NP Velo Value", 88));
-    values.gate = static_cast<BYTE>(profile.GetInt("NP Gate", 100));
+    const NOTEPALETTE& d = kDefaultNotePalette;
+    values.noteValue = static_cast<BYTE>(profile.GetInt("NP Note", d.noteValue));
+    values.dotted = profile.GetInt("NP Dot", d.dotted);
+    values.tuplet = static_cast<BYTE>(profile.GetInt("NP Tuplet", d.tuplet));
+    values.dynamic = static_cast<BYTE>(profile.GetInt("NP Velo", d.dynamic));
+    values.velocity = static_cast<BYTE>(profile.GetInt("NP Velo Value", d.velocity));
+    values.gate = static_cast<BYTE>(profile.GetInt("NP Gate", d.gate));
 }
 
 void SaveNotePaletteValues(const NOTEPALETTE& values, ChordProfile& profile) {

@@ -48,9 +48,15 @@ std::optional<BYTE> DynamicOfCommand(UINT id);
 BOOL RunNotePaletteCommand(NotePalettePort& palette, UINT id);
 
 // ---- profile ------------------------------------------------------------------------
+// The palette's own values: a quarter note, not dotted, no tuplet, gate 100,
+// f (5), velocity 88. A fresh profile gives them, and so does a missing
+// component.
+inline constexpr NOTEPALETTE kDefaultNotePalette = {2, 0, NOTEPALETTE_NO_TUPLET, 100, 5, 88, {0, 0, 0}};
+
 // Replaces note value, dotted, tuplet, dynamic, velocity and gate by the
-// profile's values ("NP Note" 2, "NP Dot" 0, "NP Tuplet" 255, "NP Velo" 5,
-// "NP Velo Value" 88, "NP Gate" 100); the reserved bytes stay.
+// profile's values ("NP Note", "NP Dot", "NP Tuplet", "NP Velo",
+// "NP Velo Value", "NP Gate"; kDefaultNotePalette's where the profile has
+// none); the reserved bytes stay.
 void LoadNotePaletteValues(NOTEPALETTE& values, const ChordProfile& profile);
 void SaveNotePaletteValues(const NOTEPALETTE& values, ChordProfile& profile);
 

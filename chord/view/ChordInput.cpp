@@ -140,12 +140,7 @@ void ChordInput::KeyMonitor() {
 
 NOTEPALETTE ChordInput::ReadPalette() {
     // What a missing component leaves: the palette's own defaults.
-    NOTEPALETTE values{};
-    values.noteValue = 2;
-    values.tuplet = NOTEPALETTE_NO_TUPLET;
-    values.gate = 100;
-    values.dynamic = 5;
-    values.velocity = 88;
+    NOTEPALETTE values = kDefaultNotePalette;
     site_.NotePalette().ReadValues(&values);
     return values;
 }

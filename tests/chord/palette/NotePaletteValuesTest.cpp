@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "chord/StrumlineIds.h"
+#include "chord/profile/MemoryChordProfile.h"
 
 namespace strumline {
 namespace {
@@ -134,21 +134,8 @@ TEST(NotePaletteCommands, RunReadsChangesAndWritesTheComponentsValues) {
     EXPECT_EQ(palette.reads, 2);
 }
 
-class MemoryProfile : public ChordProfile {
-public:
-    int GetInt(const char* name, int defaultValue) const override {
-        auto it = ints.find(name);
-        return it == ints.end() ? defaultValue : it->second;
-    }
-    void WriteInt(const char* name, int value) override { ints[name] = value; }
-    std::string GetString(const char*, const char* defaultValue) const override { return defaultValue; }
-    void WriteString(const char*, const std::string&) override {}
-
-    std::map<std::string, int> ints;
-};
-
 TEST(NotePaletteProfile, DefaultsAndRoundTripKeepTheReservedBytes) {
-    MemoryProfile profile;
+    MemoryChordProfile profile;
     NOTEPALETTE v{};
     v.reserved[1] = 7;
     LoadNotePaletteValues(v, profile);
@@ -171,7 +158,7 @@ TEST(NotePaletteProfile, DefaultsAndRoundTripKeepTheReservedBytes) {
 }
 
 TEST(NotePaletteProfile, FloatingPositionIsClampedIntoTheWorkArea) {
-    MemoryProfile profile;
+    MemoryChordProfile profile;
     const RECT work{0, 0, 1024, 740};
     EXPECT_FALSE(FloatingPalettePosition(profile, work));
     SaveFloatingPalette(profile, {-50, 900});

@@ -3,11 +3,11 @@
 // guitar track with one block as the frame's selection, a site that records
 // what the logic asks of the window layer, and a profile in memory.
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "chord/StrumlineIds.h"
+#include "chord/profile/MemoryChordProfile.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/view/ChordInput.h"
 #include "chord/view/ChordRecorder.h"
@@ -18,38 +18,14 @@
 
 namespace strumline::test {
 
-class MemoryProfile : public ChordProfile {
-public:
-    int GetInt(const char* name, int defaultValue) const override {
-        const auto it = ints.find(name);
-        return it == ints.end() ? defaultValue : it->second;
-    }
-    void WriteInt(const char* name, int value) override { ints[name] = value; }
-    std::string GetString(const char* name, const char* defaultValue) const override {
-        const auto it = strings.find(name);
-        return it == strings.end() ? defaultValue : it->second;
-    }
-    void WriteString(const char* name, const std::string& value) override { strings[name] = value; }
-
-    std::map<std::string, int> ints;
-    std::map<std::string, std::string> strings;
-};
-
-// The note palette's component: a quarter note, gate 100, velocity 88.
+// The note palette's component, holding the palette's own values.
 class FakePalette : public NotePalettePort {
 public:
-    FakePalette() {
-        values.noteValue = 2;
-        values.tuplet = NOTEPALETTE_NO_TUPLET;
-        values.gate = 100;
-        values.dynamic = 5;
-        values.velocity = 88;
-    }
     void ReadValues(NOTEPALETTE* out) override { *out = values; }
     void WriteValues(const NOTEPALETTE& in) override { values = in; }
     void SelectDynamic(BYTE dynamic) override { values.dynamic = dynamic; }
 
-    NOTEPALETTE values{};
+    NOTEPALETTE values = kDefaultNotePalette;
 };
 
 class FakeSite : public ChordViewSite {
@@ -214,7 +190,7 @@ protected:
 
     DWORD track = 0;
     DWORD block = 0;
-    MemoryProfile profile;
+    MemoryChordProfile profile;
     FakeSite site;
     ChordViewModel model{*doc.get(), site, profile};
     ChordRecorder recorder{*doc.get()};
