@@ -1,40 +1,15 @@
 #include "bend/resources/SlurlineResources.h"
 
-#include <vector>
-
 #include "bend/SlurlineIds.h"
 #include "bend/resources/SlurlineStrings.h"
+#include "framework/resources/PageResources.h"
 
 namespace slurline {
 namespace {
 
-// ---- menu 4015 ---------------------------------------------------------------------
-constexpr lyra::MenuItemResource kMenuEnglish[] = {
-    {0, "&Edit", 0, MF_POPUP},
-    {1, "&Undo", ID_EDIT_UNDO},
-    {1, "&Redo", ID_EDIT_REDO},
-    {0, "&Setup", 0, MF_POPUP},
-    {1, "&Shortcut Key...", ID_SHORTCUT_KEY},
-    {0, "&Help", 0, MF_POPUP},
-    {1, "Online &Manual", ID_HELP_MANUAL},
-    {1, "&Index", ID_HELP_INDEX},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {1, "&About...", ID_APP_ABOUT},
-};
-constexpr lyra::MenuItemResource kMenuJapanese[] = {
-    {0, "編集(&E)", 0, MF_POPUP},
-    {1, "元に戻す（&U）", ID_EDIT_UNDO},
-    {1, "やり直し（&R）", ID_EDIT_REDO},
-    {0, "設定(&S)", 0, MF_POPUP},
-    {1, "ショートカットキー(&S)...", ID_SHORTCUT_KEY},
-    {0, "ヘルプ(&H)", 0, MF_POPUP},
-    {1, "オンラインマニュアル(&M)", ID_HELP_MANUAL},
-    {1, "キーワード(&N)", ID_HELP_INDEX},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {1, "バージョン情報...(&A)", ID_APP_ABOUT},
-};
-constexpr lyra::MenuResource kMenusEnglish[] = {{IDR_ACCEL_MENU, kMenuEnglish}};
-constexpr lyra::MenuResource kMenusJapanese[] = {{IDR_ACCEL_MENU, kMenuJapanese}};
+// ---- menu 4015: only the items both palettes share ---------------------------------
+constexpr lyra::PageMenuParts kMenuEnglish = {{}, {}, {}, {}, "&About..."};
+constexpr lyra::PageMenuParts kMenuJapanese = {{}, {}, {}, {}, "バージョン情報...(&A)"};
 
 // ---- accelerators 4014 ---------------------------------------------------------------
 constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
@@ -53,9 +28,6 @@ constexpr lyra::StringResource kStringsEnglish[] = {
     {ID_PB_TOGGLE_CONNECT, "Connect\nConnect\netc."},
     {ID_PB_FOCUS_CHANGE, "Channge Forcus\nChannge Forcus\nSelect"},
     {ID_PB_TOGGLE_ADD, "Add\nAdd\netc."},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_HELP_MANUAL, "Show Help topics\nOnline Manual"},
-    {ID_HELP_INDEX, "Keyword"},
 };
 constexpr lyra::StringResource kStringsJapanese[] = {
     {IDS_VERSION, "Slurline V1.0.1J"},
@@ -65,9 +37,6 @@ constexpr lyra::StringResource kStringsJapanese[] = {
     {ID_PB_TOGGLE_CONNECT, "結合\n結合\nその他"},
     {ID_PB_FOCUS_CHANGE, "フォーカスをきりかえます。\nフォーカスチェンジ\n選択"},
     {ID_PB_TOGGLE_ADD, "加算\n加算\nその他"},
-    {ID_APP_ABOUT, "プログラム情報、バージョンおよび著作権を表示します。"},
-    {ID_HELP_MANUAL, "ヘルプトピックの一覧を表示します。"},
-    {ID_HELP_INDEX, "キーワードで検索"},
 };
 
 // In the order the shortcut-key table takes them.
@@ -80,40 +49,17 @@ constexpr CommandIdRange kStringCommands[] = {
     {ID_PB_TOGGLE_ADD, ID_PB_TOGGLE_ADD},
 };
 
-std::vector<lyra::StringResource> joined(lyra::Language language) {
-    const auto messages = SlurlineStrings(language);
-    std::vector<lyra::StringResource> all(messages.begin(), messages.end());
-    if (language == lyra::Language::Japanese)
-        all.insert(all.end(), std::begin(kStringsJapanese), std::end(kStringsJapanese));
-    else
-        all.insert(all.end(), std::begin(kStringsEnglish), std::end(kStringsEnglish));
-    return all;
-}
-
 } // namespace
 
-std::span<const lyra::StringResource> SlurlineStringTable(lyra::Language language) {
-    static const std::vector<lyra::StringResource> english = joined(lyra::Language::English);
-    static const std::vector<lyra::StringResource> japanese = joined(lyra::Language::Japanese);
-    return language == lyra::Language::Japanese ? japanese : english;
-}
-
 const lyra::ResourceSet* SlurlineResources(lyra::Language language) {
-    static const lyra::ResourceSet english = [] {
-        lyra::ResourceSet set{};
-        set.strings = SlurlineStringTable(lyra::Language::English);
-        set.menus = kMenusEnglish;
-        set.accelerators = kAccelerators;
-        return set;
-    }();
-    static const lyra::ResourceSet japanese = [] {
-        lyra::ResourceSet set{};
-        set.strings = SlurlineStringTable(lyra::Language::Japanese);
-        set.menus = kMenusJapanese;
-        set.accelerators = kAccelerators;
-        return set;
-    }();
-    return language == lyra::Language::Japanese ? &japanese : &english;
+    using lyra::Language;
+    static const lyra::PageResources english(
+        {SlurlineStrings(Language::English), kStringsEnglish, lyra::HelpPromptStrings(Language::English)},
+        lyra::BuildPageMenu(Language::English, kMenuEnglish), kAccelerators);
+    static const lyra::PageResources japanese(
+        {SlurlineStrings(Language::Japanese), kStringsJapanese, lyra::HelpPromptStrings(Language::Japanese)},
+        lyra::BuildPageMenu(Language::Japanese, kMenuJapanese), kAccelerators);
+    return language == Language::Japanese ? japanese.Set() : english.Set();
 }
 
 std::span<const CommandIdRange> SlurlineStringCommands() { return kStringCommands; }

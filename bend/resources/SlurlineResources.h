@@ -18,7 +18,6 @@ constexpr UINT ID_PB_FOCUS_CHANGE = 32784;
 
 // The whole set for one language; it lives as long as the process.
 const lyra::ResourceSet* SlurlineResources(lyra::Language language);
-std::span<const lyra::StringResource> SlurlineStringTable(lyra::Language language);
 
 // The ids whose string resources describe shortcut-key commands, in the
 // order the command table takes them.

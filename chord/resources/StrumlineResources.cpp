@@ -1,9 +1,8 @@
 #include "chord/resources/StrumlineResources.h"
 
-#include <vector>
-
 #include "chord/resources/ChordWindowStrings.h"
 #include "core/module/PluginRegistration.h"
+#include "framework/resources/PageResources.h"
 
 namespace strumline {
 namespace {
@@ -11,48 +10,41 @@ namespace {
 // ---- menu 4015 ---------------------------------------------------------------------
 // The menu resource keeps the static hint "\tAlt+R"; the page replaces every
 // hint by the current key when a popup opens.
-constexpr lyra::MenuItemResource kMenuEnglish[] = {
+constexpr lyra::MenuItemResource kFileEnglish[] = {
     {0, "&File", 0, MF_POPUP},
     {1, "&Open Chord File...", ID_OPEN_USER_CHORDS},
     {1, "&Save Chord File...", ID_SAVE_USER_CHORDS},
-    {0, "&Edit", 0, MF_POPUP},
-    {1, "&Undo", ID_EDIT_UNDO},
-    {1, "&Redo", ID_EDIT_REDO},
+};
+constexpr lyra::MenuItemResource kEditEnglish[] = {
     {1, nullptr, 0, MF_SEPARATOR},
     {1, "Record Chord\tAlt+R", ID_RECORD_CHORD},
+};
+constexpr lyra::MenuItemResource kViewEnglish[] = {
     {0, "&View", 0, MF_POPUP},
     {1, "Note &Palette", ID_NOTE_PALETTE},
-    {0, "&Setup", 0, MF_POPUP},
-    {1, "&Channel...", ID_CHANNEL_SETUP},
-    {1, "&Shortcut Key...", ID_SHORTCUT_KEY},
-    {0, "&Help", 0, MF_POPUP},
-    {1, "Online &Manual", ID_HELP_MANUAL},
-    {1, "&Index", ID_HELP_INDEX},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {1, "&About...", ID_APP_ABOUT},
 };
-constexpr lyra::MenuItemResource kMenuJapanese[] = {
+constexpr lyra::MenuItemResource kSetupEnglish[] = {
+    {1, "&Channel...", ID_CHANNEL_SETUP},
+};
+constexpr lyra::MenuItemResource kFileJapanese[] = {
     {0, "ファイル(&F)", 0, MF_POPUP},
     {1, "カスタムコードファイルを開く(&O)...", ID_OPEN_USER_CHORDS},
     {1, "カスタムコードファイルに保存(&S)...", ID_SAVE_USER_CHORDS},
-    {0, "編集(&E)", 0, MF_POPUP},
-    {1, "元に戻す（&U）", ID_EDIT_UNDO},
-    {1, "やり直し（&R）", ID_EDIT_REDO},
+};
+constexpr lyra::MenuItemResource kEditJapanese[] = {
     {1, nullptr, 0, MF_SEPARATOR},
     {1, "コード録音(&C)\tAlt+R", ID_RECORD_CHORD},
+};
+constexpr lyra::MenuItemResource kViewJapanese[] = {
     {0, "表示(&V)", 0, MF_POPUP},
     {1, "ノートパレット(&P)", ID_NOTE_PALETTE},
-    {0, "設定(&S)", 0, MF_POPUP},
-    {1, "チャンネル設定(&C)...", ID_CHANNEL_SETUP},
-    {1, "ショートカットキー(&S)...", ID_SHORTCUT_KEY},
-    {0, "ヘルプ(&H)", 0, MF_POPUP},
-    {1, "オンラインマニュアル(&M)", ID_HELP_MANUAL},
-    {1, "キーワード(&N)", ID_HELP_INDEX},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {1, "バージョン情報(&A)...", ID_APP_ABOUT},
 };
-constexpr lyra::MenuResource kMenusEnglish[] = {{IDR_ACCEL_MENU, kMenuEnglish}};
-constexpr lyra::MenuResource kMenusJapanese[] = {{IDR_ACCEL_MENU, kMenuJapanese}};
+constexpr lyra::MenuItemResource kSetupJapanese[] = {
+    {1, "チャンネル設定(&C)...", ID_CHANNEL_SETUP},
+};
+constexpr lyra::PageMenuParts kMenuEnglish = {kFileEnglish, kEditEnglish, kViewEnglish, kSetupEnglish, "&About..."};
+constexpr lyra::PageMenuParts kMenuJapanese = {kFileJapanese, kEditJapanese, kViewJapanese, kSetupJapanese,
+                                               "バージョン情報(&A)..."};
 
 // ---- accelerators 4014 ---------------------------------------------------------------
 constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
@@ -137,9 +129,6 @@ constexpr lyra::StringResource kStrings[] = {
     {ID_OPEN_USER_CHORDS, "カスタムコードファイルを開きます"},
     {ID_SAVE_USER_CHORDS, "カスタムコードファイルに保存します"},
     {ID_RECORD_CHORD, "リアルタイムでコードを録音をします\nコード録音"},
-    {ID_APP_ABOUT, "プログラム情報、バージョンおよび著作権を表示します。"},
-    {ID_HELP_MANUAL, "ヘルプトピックの一覧を表示します。"},
-    {ID_HELP_INDEX, "キーワードで検索"},
     {ID_POSITION_HI, "コードポジションをHiにします\nHi\nコードポジション"},
     {ID_POSITION_LO, "コードポジションをLoにします\nLo\nコードポジション"},
     {ID_POSITION_CUSTOM, "コードポジションをCustomにします\nCustom\nコードポジション"},
@@ -228,32 +217,15 @@ constexpr CommandIdRange kStringCommands[] = {
 
 } // namespace
 
-std::span<const lyra::StringResource> StrumlineStringTable() {
-    static const std::vector<lyra::StringResource> table = [] {
-        std::vector<lyra::StringResource> all(std::begin(kStrings), std::end(kStrings));
-        const auto chordWindow = ChordWindowStrings();
-        all.insert(all.end(), chordWindow.begin(), chordWindow.end());
-        return all;
-    }();
-    return table;
-}
-
 const lyra::ResourceSet* StrumlineResources(lyra::Language language) {
-    static const lyra::ResourceSet english = [] {
-        lyra::ResourceSet set{};
-        set.strings = StrumlineStringTable();
-        set.menus = kMenusEnglish;
-        set.accelerators = kAccelerators;
-        return set;
-    }();
-    static const lyra::ResourceSet japanese = [] {
-        lyra::ResourceSet set{};
-        set.strings = StrumlineStringTable();
-        set.menus = kMenusJapanese;
-        set.accelerators = kAccelerators;
-        return set;
-    }();
-    return language == lyra::Language::Japanese ? &japanese : &english;
+    // One string table, in Japanese, for both languages.
+    const auto strings = {std::span<const lyra::StringResource>(kStrings),
+                          lyra::HelpPromptStrings(lyra::Language::Japanese), ChordWindowStrings()};
+    static const lyra::PageResources english(strings, lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish),
+                                             kAccelerators);
+    static const lyra::PageResources japanese(strings, lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese),
+                                              kAccelerators);
+    return language == lyra::Language::Japanese ? japanese.Set() : english.Set();
 }
 
 std::span<const CommandIdRange> StrumlineStringCommands() { return kStringCommands; }

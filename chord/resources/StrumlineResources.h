@@ -18,7 +18,6 @@ inline constexpr const char* kShortcutKeyFile = "Strumline.stg";
 // The whole set for one language; it lives as long as the process. Both
 // languages share the string table.
 const lyra::ResourceSet* StrumlineResources(lyra::Language language);
-std::span<const lyra::StringResource> StrumlineStringTable();
 
 // The ids whose string resources describe shortcut-key commands, in the
 // order the command table takes them; ids without a string are skipped.

@@ -100,9 +100,11 @@ TEST_F(StrumlineCommandTableTest, EveryDefaultKeyLandsOnACommandAndIntoTheAccele
     const struct {
         UINT cmd;
         const char* text;
-    } keys[] = {{32807, "8"},  {32816, "Ctrl+1"}, {32815, "Alt+8"}, {ID_RECORD_CHORD, "Alt+R"}, {4069, "Down"},
-                {4070, "Up"},  {40301, "Left"},   {40300, "Right"}, {40270, "Shift+F2"},        {40280, "F12"},
-                {4071, "Tab"}, {57643, "Ctrl+Z"}, {32824, ""}};
+    } keys[] = {{ID_FIRST_INPUT + 7, "8"},    {ID_FIRST_SHARP_INPUT, "Ctrl+1"}, {ID_FIRST_FLAT_INPUT + 7, "Alt+8"},
+                {ID_RECORD_CHORD, "Alt+R"},   {ID_STEP_DOWN, "Down"},           {ID_STEP_UP, "Up"},
+                {ID_STEP_BACK, "Left"},       {ID_STEP_FORWARD, "Right"},       {ID_FIRST_DYNAMIC, "Shift+F2"},
+                {ID_FIRST_TUPLET + 2, "F12"}, {ID_FOCUS_NEXT, "Tab"},           {ID_EDIT_UNDO, "Ctrl+Z"},
+                {ID_NAME_ONLY_FLAT, ""}};
     for (const auto& k : keys)
         EXPECT_EQ(table_.GetKeyText(k.cmd), k.text) << k.cmd;
 }
@@ -122,6 +124,42 @@ TEST_F(StrumlineCommandTableTest, TheMenusShowTheCurrentKeysAfterTheirTabs) {
         HMENU view = GetSubMenu(menu, 2);
         ShowKeyTextsInMenu(view, table_);
         EXPECT_EQ(itemText(view, 0), ja ? "ノートパレット(&P)\t" : "Note &Palette\t");
+        DestroyMenu(menu);
+    }
+}
+
+// "Popup: item=id | item=id" per popup, one line each; "-" for a separator.
+std::string outline(HMENU menu) {
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        out += itemText(menu, i) + ":";
+        HMENU popup = GetSubMenu(menu, i);
+        for (int j = 0; j < GetMenuItemCount(popup); ++j) {
+            const UINT id = GetMenuItemID(popup, j);
+            out += " " + (id == 0 ? std::string("-") : itemText(popup, j) + "=" + std::to_string(id));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(StrumlineCommandTableTest, TheMenuHoldsThePalettesOwnItemsAroundTheSharedOnes) {
+    const char* english = "&File: &Open Chord File...=32771 &Save Chord File...=32772\n"
+                          "&Edit: &Undo=57643 &Redo=57644 - Record Chord\tAlt+R=32773\n"
+                          "&View: Note &Palette=32781\n"
+                          "&Setup: &Channel...=32788 &Shortcut Key...=32782\n"
+                          "&Help: Online &Manual=57666 &Index=57667 - &About...=57664\n";
+    const char* japanese =
+        "ファイル(&F): カスタムコードファイルを開く(&O)...=32771 カスタムコードファイルに保存(&S)...=32772\n"
+        "編集(&E): 元に戻す（&U）=57643 やり直し（&R）=57644 - コード録音(&C)\tAlt+R=32773\n"
+        "表示(&V): ノートパレット(&P)=32781\n"
+        "設定(&S): チャンネル設定(&C)...=32788 ショートカットキー(&S)...=32782\n"
+        "ヘルプ(&H): オンラインマニュアル(&M)=57666 キーワード(&N)=57667 - バージョン情報(&A)...=57664\n";
+    for (const lyra::Language language : {lyra::Language::English, lyra::Language::Japanese}) {
+        LanguageOverride shown(language);
+        HMENU menu = LoadMenu(module_.handle(), MAKEINTRESOURCE(IDR_ACCEL_MENU));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(outline(menu), language == lyra::Language::Japanese ? japanese : english);
         DestroyMenu(menu);
     }
 }

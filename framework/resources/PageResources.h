@@ -1,0 +1,53 @@
+#pragma once
+// What a plug-in's library offers its page as resources, assembled the same
+// way for both plug-ins: the page's menu (resource 4015) with the Edit, Setup
+// and Help items both share, the string table joined from its parts, and the
+// default keys.
+
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "platform/win32/resource/Resources.h"
+
+namespace lyra {
+
+// The plug-in's own parts of its menu, in menu order around the shared
+// items: [before] Edit (Undo, Redo, [editExtra]) [between] Setup
+// ([setupExtra], Shortcut Key...) Help (Online Manual, Index, About).
+struct PageMenuParts {
+    std::span<const MenuItemResource> before;     // top-level popups before Edit
+    std::span<const MenuItemResource> editExtra;  // items after Undo and Redo
+    std::span<const MenuItemResource> between;    // top-level popups between Edit and Setup
+    std::span<const MenuItemResource> setupExtra; // items before Shortcut Key...
+    const char* about;                            // the About item, whose wording differs
+};
+
+// The whole menu in one language.
+std::vector<MenuItemResource> BuildPageMenu(Language language, const PageMenuParts& parts);
+
+// The help prompts of the shared Help commands (About, Online Manual,
+// Index).
+std::span<const StringResource> HelpPromptStrings(Language language);
+
+// One language's resource set. It keeps what its set points at, so it must
+// live as long as the set is registered (a plug-in keeps it for the
+// process).
+class PageResources {
+public:
+    PageResources(std::initializer_list<std::span<const StringResource>> strings, std::vector<MenuItemResource> menu,
+                  std::span<const AcceleratorResource> accelerators);
+    PageResources(const PageResources&) = delete;
+    PageResources& operator=(const PageResources&) = delete;
+
+    const ResourceSet* Set() const { return &set_; }
+    std::span<const StringResource> Strings() const { return strings_; }
+
+private:
+    std::vector<StringResource> strings_;
+    std::vector<MenuItemResource> menuItems_;
+    MenuResource menu_{};
+    ResourceSet set_{};
+};
+
+} // namespace lyra
