@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -47,7 +49,14 @@ public:
         std::lock_guard lock(mutex);
         positions.push_back(ticks);
         threads.push_back(std::this_thread::get_id());
+        positioned.notify_all();
         return S_OK;
+    }
+    // Waits until the sink has had COUNT position calls; false when the
+    // limit passes first (only a generous bound against a hang).
+    bool waitForPositions(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        std::unique_lock lock(mutex);
+        return positioned.wait_for(lock, limit, [&] { return positions.size() >= count; });
     }
 
     std::vector<SEQNOTIFY> objectNotes() const {
@@ -72,6 +81,7 @@ public:
 
     std::atomic<ULONG> refs{0};
     std::recursive_mutex mutex;
+    std::condition_variable_any positioned;
     std::vector<SEQNOTIFY> notes;
     std::vector<LONG> positions;
     std::vector<std::thread::id> threads;

@@ -1,6 +1,10 @@
 // The transport on the manual clock and on its own thread, and the player.
 
 #include "host/transport/Transport.h"
+
+#include <algorithm>
+#include <condition_variable>
+
 #include "HostFixture.h"
 #include "host/player/HostPlayer.h"
 
@@ -42,63 +46,84 @@ TEST_F(TransportPlay, ManualClockPlaysEventsAndCallsPositionSinks) {
     EXPECT_EQ(host.songPosition(), stoppedAt);
 }
 
+// Real time is waited for by what it brings about, never by a guessed span:
+// how many calls a span of time brings is the manual clock's test above.
 TEST_F(TransportPlay, RealTimeThreadCallsSinksFromItsOwnThread) {
     Connection c(host);
     host.transport().useRealTime();
     ASSERT_EQ(host.transport().setState(1), S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const bool called = c.sink.waitForPositions(3);
     ASSERT_EQ(host.transport().setState(0), S_OK);
     host.transport().useManualClock();
+    ASSERT_TRUE(called) << "the transport thread never called the sink three times";
     std::lock_guard lock(c.sink.mutex);
-    ASSERT_GE(c.sink.positions.size(), 3u);
-    EXPECT_LE(c.sink.positions.size(), 12u) << "about 30 a second";
     for (auto id : c.sink.threads)
         EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_TRUE(std::is_sorted(c.sink.positions.begin(), c.sink.positions.end()));
     EXPECT_GT(host.songPosition(), 0);
 }
 
 // The player's log keeps the clock it was given; switching the transport to
-// real time must not leave it reading a clock that is gone.
+// real time must not leave it reading a clock that is gone. The real clock is
+// first let run until it is 50 ms past the manual one (which stands at 0), so
+// an entry taken from the wrong clock cannot fall inside the real readings
+// around it.
 TEST_F(TransportPlay, PlayerLogFollowsTheClockAfterSwitchingToRealTime) {
     host.transport().useRealTime();
+    const HostClock& clock = host.transport().clock();
+    ASSERT_FALSE(clock.isManual());
+    while (clock.nowMilliseconds() < 50)
+        std::this_thread::yield();
     SEQEVENT n = noteRecord(0, 64, 90, 0, 9);
+    const INT64 before = clock.nowMilliseconds();
     ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    n.u44.bytes.velocity = 0;
-    ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
+    const INT64 after = clock.nowMilliseconds();
     host.transport().useManualClock();
     host.transport().advance(100);
+    n.u44.bytes.velocity = 0;
     ASSERT_EQ(host.player()->SendEvent(&n, 1), S_OK);
     const auto entries = host.playerObject().log().entries();
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_GE(entries[1].milliseconds - entries[0].milliseconds, 50) << "real time passed between the two";
-    EXPECT_EQ(entries[2].milliseconds, 100) << "the manual clock again";
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_GE(entries[0].milliseconds, before) << "the real clock";
+    EXPECT_LE(entries[0].milliseconds, after) << "the real clock";
+    EXPECT_EQ(entries[1].milliseconds, 100) << "the manual clock again";
 }
 
 // An output that is slow with the first note-on it gets from the transport
 // thread, as a preempted thread is: it tells the test, then waits (bounded)
 // for the test to have stopped the transport before it takes the message.
+// A stop that waits for the send in flight, as it must, runs into the bound;
+// a stop that does not lets the output go on only after the stop's note-off.
 class SlowFirstNoteOutput final : public PlayerOutput {
 public:
     void send(const MidiMessage& m) override {
-        if (m.isNoteOn() && !started_.exchange(true)) {
+        std::unique_lock lock(mutex_);
+        if (m.isNoteOn() && !started_) {
+            started_ = true;
             inFlight_ = true;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-            while (!stopped_ && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::milliseconds(300), [&] { return stopped_; });
         }
-        std::lock_guard lock(mutex_);
         taken_.push_back(toString(m));
+    }
+    bool waitUntilInFlight() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return inFlight_; });
+    }
+    void markStopped() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
     }
     std::vector<std::string> taken() const {
         std::lock_guard lock(mutex_);
         return taken_;
     }
-    std::atomic<bool> inFlight_{false}, stopped_{false};
 
 private:
-    std::atomic<bool> started_{false};
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false, inFlight_ = false, stopped_ = false;
     std::vector<std::string> taken_;
 };
 
@@ -108,12 +133,9 @@ TEST_F(TransportPlay, StoppingWhileTheThreadSendsANoteLeavesNothingSounding) {
     host.transport().useRealTime();
     ASSERT_EQ(host.setSongPosition(1920), S_OK); // the first note
     ASSERT_EQ(host.transport().setState(1), S_OK);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!out->inFlight_ && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(out->inFlight_);
+    ASSERT_TRUE(out->waitUntilInFlight());
     ASSERT_EQ(host.transport().setState(0), S_OK);
-    out->stopped_ = true;
+    out->markStopped();
     host.transport().useManualClock();
     host.playerObject().removeOutput(out.get());
     const auto taken = out->taken();

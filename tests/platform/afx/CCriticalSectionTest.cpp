@@ -6,19 +6,25 @@
 
 #include "platform/afx/CCriticalSection.h"
 #include "platform/afx/CSingleLock.h"
+#include "support/ThreadProbe.h"
 
 TEST(CriticalSection, TheOwningThreadMayTakeItAgain) {
     CCriticalSection cs;
     ASSERT_TRUE(cs.Lock());
     ASSERT_TRUE(cs.Lock());
+    ASSERT_TRUE(cs.Unlock()); // still held once
+    std::atomic<pid_t> tid{0};
     std::atomic<bool> gotIt{false};
     std::thread other([&] {
+        tid = lyra::test::currentThreadId();
         CSingleLock lock(&cs, TRUE);
         gotIt = true;
     });
-    cs.Unlock();
-    // Still held once: the other thread must wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (tid == 0)
+        std::this_thread::yield();
+    // The other thread goes to sleep in Lock: proof that it waits, where a
+    // lock given up by the first Unlock would have let it through.
+    EXPECT_TRUE(lyra::test::waitUntilAsleep(tid, [&] { return gotIt.load(); }));
     EXPECT_FALSE(gotIt.load());
     cs.Unlock();
     other.join();

@@ -1,11 +1,14 @@
 // Messages: queues, filters, posting across threads, paint and timers.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "WindowFixture.h"
+#include "support/ThreadProbe.h"
 
 using namespace lyra::test;
 
@@ -36,10 +39,11 @@ TEST_F(Messages, PeekTakesInOrderAndHonoursFiltersAndRemoval) {
 
 TEST_F(Messages, APostFromAnotherThreadWakesTheLoop) {
     HWND w = topLevel("wake", WS_POPUP);
-    std::atomic<bool> started{false};
+    // The post comes once this thread sleeps in GetMessage, so it is the post
+    // that wakes it.
+    const pid_t loop = lyra::test::currentThreadId();
     std::thread poster([&] {
-        started = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lyra::test::waitUntilAsleep(loop);
         PostMessage(w, WM_USER + 7, 1, 2);
     });
     MSG msg;
@@ -97,17 +101,22 @@ TEST_F(Messages, ThreadsSendingToEachOtherRunTheCallsSentWhileTheyWait) {
     while (!theirs)
         std::this_thread::yield();
     // A deadlock here ends the test binary instead of hanging it.
-    std::atomic<bool> finished{false};
+    std::mutex watch;
+    std::condition_variable finishedChanged;
+    bool finished = false;
     std::thread watchdog([&] {
-        for (int i = 0; i < 500 && !finished; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!finished) {
+        std::unique_lock lock(watch);
+        if (!finishedChanged.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
             std::fputs("threads sending to each other deadlocked\n", stderr);
             std::abort();
         }
     });
     const LRESULT answer = SendMessage(theirs, WM_USER + 3, 0, reinterpret_cast<LPARAM>(mine));
-    finished = true;
+    {
+        std::lock_guard lock(watch);
+        finished = true;
+    }
+    finishedChanged.notify_all();
     watchdog.join();
     EXPECT_EQ(answer, 43);
     EXPECT_EQ(messages(mine, {WM_USER + 9}), (std::vector<UINT>{WM_USER + 9}));
@@ -180,8 +189,9 @@ TEST_F(Messages, GetMessageSleepsUntilTheClockBringsATimer) {
     HWND w = topLevel("timer", WS_POPUP);
     drainAndForget();
     SetTimer(w, 1, 200, nullptr);
-    std::thread clock([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const pid_t loop = lyra::test::currentThreadId();
+    std::thread clock([&] {
+        lyra::test::waitUntilAsleep(loop);
         lyra::advanceClock(200);
     });
     MSG msg;
