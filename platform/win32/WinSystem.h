@@ -125,12 +125,7 @@ LANGID GetUserDefaultLangID();
 LCID GetUserDefaultLCID();
 LANGID GetSystemDefaultLangID();
 
-constexpr UINT MB_OK = 0x00000000;
-constexpr UINT MB_ICONHAND = 0x00000010;
-constexpr UINT MB_ICONQUESTION = 0x00000020;
-constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
-constexpr UINT MB_ICONASTERISK = 0x00000040;
-BOOL MessageBeep(UINT type); // silent; counted for tests
+BOOL MessageBeep(UINT type); // type: MB_OK or an MB_ICON* sound (WinDialogs.h); silent, counted for tests
 namespace lyra {
 int beepCount();
 } // namespace lyra

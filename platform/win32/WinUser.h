@@ -5,6 +5,7 @@
 // called from other threads.
 
 #include "platform/win32/WinClipboard.h"
+#include "platform/win32/WinDialogs.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMenu.h"

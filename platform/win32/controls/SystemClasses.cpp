@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "platform/win32/controls/button/Button.h"
+#include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
 #include "platform/win32/controls/scrollbar/ScrollBar.h"
+#include "platform/win32/controls/static/Static.h"
 
 namespace lyra {
 
@@ -14,8 +17,7 @@ namespace {
 // controls' folders are listed in docs/window-system.md.
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
-    registerEditClass,
-    registerScrollBarClass,
+    registerEditClass, registerScrollBarClass, registerButtonClass, registerStaticClass, registerDialogClass,
 };
 
 } // namespace
