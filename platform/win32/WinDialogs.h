@@ -4,7 +4,6 @@
 // templates of resource/Resources.h (DialogResource), laid out in dialog
 // units of the template's font. See docs/controls.md.
 
-#include "platform/win32/WinControls.h" // DLGC_* codes
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/resource/Resources.h"
 

@@ -5,7 +5,6 @@
 // called from other threads.
 
 #include "platform/win32/WinClipboard.h"
-#include "platform/win32/WinDialogs.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinMenu.h"
@@ -315,3 +314,4 @@ int MulDiv(int number, int numerator, int denominator);
 
 // The standard controls and the scroll bar functions.
 #include "platform/win32/WinControls.h"
+#include "platform/win32/WinDialogs.h"
