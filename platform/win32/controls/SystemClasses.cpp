@@ -7,6 +7,8 @@
 #include "platform/win32/controls/edit/Edit.h"
 #include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/controls/static/Static.h"
+#include "platform/win32/controls/toolbar/Toolbar.h"
+#include "platform/win32/controls/tooltip/Tooltip.h"
 
 namespace lyra {
 
@@ -18,6 +20,10 @@ namespace {
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
     registerEditClass, registerScrollBarClass, registerButtonClass, registerStaticClass, registerDialogClass,
+    registerEditClass,
+    registerScrollBarClass,
+    registerToolbarClass,
+    registerTooltipClass,
 };
 
 } // namespace
