@@ -19,11 +19,13 @@ namespace {
 // controls' folders are listed in docs/window-system.md.
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
-    registerEditClass, registerScrollBarClass, registerButtonClass, registerStaticClass, registerDialogClass,
-    registerEditClass,
-    registerScrollBarClass,
-    registerToolbarClass,
-    registerTooltipClass,
+    registerEditClass,      // "EDIT"
+    registerScrollBarClass, // "SCROLLBAR"
+    registerButtonClass,    // "BUTTON"
+    registerStaticClass,    // "STATIC"
+    registerDialogClass,    // the dialog class
+    registerToolbarClass,   // "ToolbarWindow32"
+    registerTooltipClass,   // "tooltips_class32"
 };
 
 } // namespace
