@@ -368,10 +368,10 @@ HRESULT HostConnection::GetUndoName(LPOLESTR* name, DWORD redo) {
         if (!name)
             return E_POINTER;
         *name = nullptr;
-        const auto& steps = redo ? host_->redo_ : host_->undo_;
-        if (steps.empty())
+        const std::optional<std::u16string> step = host_->undoName(redo != 0);
+        if (!step)
             return E_FAIL;
-        *name = taskStringFromUtf16(steps.back().name);
+        *name = taskStringFromUtf16(*step);
         return *name ? S_OK : E_OUTOFMEMORY;
     });
 }
@@ -459,7 +459,7 @@ HRESULT HostConnection::SetProperty(REFGUID id, DWORD, DWORD, DWORD size, const 
         if (id == SEQPROP_BEFOREPLAY) {
             if (size != 0)
                 return E_INVALIDARG;
-            ++host_->beforePlay_;
+            host_->noteBeforePlay();
             return S_OK;
         }
         const bool simple = id == SEQPROP_PREVIEW_SIMPLE;
@@ -547,7 +547,7 @@ HRESULT HostConnection::GetStaff(IUnknown** staff) {
         if (!staff)
             return E_POINTER;
         *staff = nullptr;
-        return host_->staff_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(staff));
+        return host_->staff().QueryInterface(IID_IUnknown, reinterpret_cast<void**>(staff));
     });
 }
 

@@ -665,6 +665,28 @@ void SeqHost::notifyAll(const GUID& id, DWORD level, DWORD flags) {
     dispatch(r);
 }
 
+void SeqHost::forEachConnection(const std::function<void(HostConnection&)>& fn) {
+    std::vector<HostConnection*> connections;
+    {
+        Lock lock(mutex_);
+        connections = connections_;
+        for (HostConnection* c : connections)
+            c->holdByHost();
+    }
+    // The holds go also when fn throws.
+    struct Holds {
+        SeqHost& host;
+        std::vector<HostConnection*>& held;
+        ~Holds() {
+            Lock lock(host.mutex_);
+            for (HostConnection* c : held)
+                c->releaseByHost();
+        }
+    } holds{*this, connections};
+    for (HostConnection* c : connections)
+        fn(*c);
+}
+
 void SeqHost::dispatch(const SEQNOTIFY& record) {
     std::vector<HostConnection*> targets = connections_;
     for (HostConnection* c : targets)

@@ -17,6 +17,7 @@
 // advances the position on a thread of its own and calls the position sinks
 // from there; the host's lock keeps the two apart.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,11 +136,38 @@ public:
     // The lock every entry point takes; the transport thread takes it too.
     std::recursive_timed_mutex& mutex() const { return mutex_; }
 
-private:
-    friend class HostConnection;
-    friend class Transport;
-
+    // ---- for the connections and the transport ------------------------------------------
+    // What a connection does on behalf of its plug-in document, which owns
+    // its own lock state, edit group and preview. The caller holds mutex().
     using Owner = DWORD; // 0: the host's own user; else a connection's id
+    enum class LockState { None, Read, Edit };
+    LockState lockState(Owner owner) const;
+    void setLockState(Owner owner, LockState state);
+    HRESULT openGroup(Owner owner, std::u16string name, bool implicit = false);
+    HRESULT closeGroup(Owner owner, bool record);
+    // S_OK when owner may change the song now: its group is open and no
+    // preview of another owner runs.
+    HRESULT mayChange(Owner owner) const;
+    HRESULT undoRedo(Owner owner, bool redo);
+    HRESULT beginPreview(Owner owner, std::u16string name, bool simple);
+    HRESULT endPreview(Owner owner, bool keep, bool simple);
+
+    // The changes themselves, for an owner whose group is open (mayChange).
+    HRESULT doInsertEvent(DWORD track, DWORD block, INT64 time, Event event, DWORD* handle);
+    HRESULT doRemoveEvent(const SEQKEY& key);
+    // Applies payload (and the new time, when it differs) to the event.
+    HRESULT doModifyEvent(SEQKEY& key, Event payload, INT64 time);
+
+    // SetProperty(SEQPROP_BEFOREPLAY) was called.
+    void noteBeforePlay() { ++beforePlay_; }
+    HostStaff& staff() const { return *staff_; }
+    // Sends one notification record to every advised ISeqNotifySink.
+    void notifyAll(const GUID& id, DWORD level = 0, DWORD flags = 0);
+    // Calls fn for each connection outside the host's lock; the host holds
+    // each until fn has seen them all, so none goes away meanwhile.
+    void forEachConnection(const std::function<void(HostConnection&)>& fn);
+
+private:
     static constexpr Owner kUser = 0;
     struct Step {
         std::u16string name;
@@ -158,39 +186,22 @@ private:
         std::vector<SongChange> changes;
         std::vector<Step> stashedRedo;
     };
-    enum class LockState { None, Read, Edit };
-
     // -- edit groups, shared by the user and the connections
-    HRESULT openGroup(Owner owner, std::u16string name, bool implicit = false);
-    HRESULT closeGroup(Owner owner, bool record);
-    HRESULT mayChange(Owner owner) const;
     // Applies a prepared change in the open group and announces it.
     void apply(SongChange change);
-    HRESULT undoRedo(Owner owner, bool redo);
     // Runs fn inside the user's group, or an implicit one when none is open.
     template <class Fn>
     HRESULT asUser(Fn&& fn);
 
-    // -- the changes themselves; the owner's group is open
-    HRESULT doInsertEvent(DWORD track, DWORD block, INT64 time, Event event, DWORD* handle);
-    HRESULT doRemoveEvent(const SEQKEY& key);
-    // Applies payload (and the new time, when it differs) to the event.
-    HRESULT doModifyEvent(SEQKEY& key, Event payload, INT64 time);
+    // -- the changes the connections do not make; the owner's group is open
     HRESULT doMoveEvent(SEQKEY& key, DWORD toTrack, DWORD toBlock, INT64 time);
     HRESULT doSelect(const SEQKEY& key, bool selected);
 
-    // -- preview
-    HRESULT beginPreview(Owner owner, std::u16string name, bool simple);
-    HRESULT endPreview(Owner owner, bool keep, bool simple);
-
     // -- connections
     void releaseLocks(Owner owner);
-    LockState lockState(Owner owner) const;
-    void setLockState(Owner owner, LockState state);
 
     // -- notifications
     void notifyObject(const ChangeNotice& notice);
-    void notifyAll(const GUID& id, DWORD level = 0, DWORD flags = 0);
     void dispatch(const SEQNOTIFY& record);
 
     void installSong(std::unique_ptr<Song> song);

@@ -235,25 +235,35 @@ private:
         return index == 0 ? conductor_ : *tracks_.back();
     }
 
+    // Where meta and system events of a track go: format 0 has one track,
+    // so they all go to the conductor track there.
     TrackTarget& metaTarget(int index) { return index == 0 ? conductor_ : *tracks_.back(); }
+
+    // One track chunk as it is read.
+    struct TrackRead {
+        TrackRead(std::span<const BYTE> data, std::size_t base, int index) : r(data, base), index(index) {}
+        Reader r;
+        int index;
+        INT64 time = 0;
+        bool ended = false;
+        // Notes sounding, per channel and key, oldest first.
+        std::vector<NoteQueue> pending = std::vector<NoteQueue>(16 * 128);
+    };
 
     bool readTrack(std::span<const BYTE> data, std::size_t base, int index, Failure& f) {
         if (format_ == 1 && index > 0) {
             tracks_.push_back(std::make_unique<TrackTarget>());
             tracks_.back()->builder = std::make_unique<BlockBuilder>(*song_, BlockProps{SEQKIND_MIDI, 0, 0, {}});
         }
-        Reader r(data, base);
-        INT64 time = 0;
+        TrackRead t(data, base, index);
+        Reader& r = t.r;
         BYTE running = 0;
-        // Notes sounding, per channel and key, oldest first.
-        std::vector<NoteQueue> pending(16 * 128);
-        bool ended = false;
-        while (!r.atEnd() && !ended) {
+        while (!r.atEnd() && !t.ended) {
             DWORD delta;
             if (!r.vlq(delta, f))
                 return false;
-            time += delta;
-            if (time > kMaxMidiTick) {
+            t.time += delta;
+            if (t.time > kMaxMidiTick) {
                 f = {"event time beyond " + std::to_string(kMaxMidiTick) + " ticks", r.offset()};
                 return false;
             }
@@ -261,132 +271,153 @@ private:
             BYTE status;
             if (!r.byte(status, f, "an event"))
                 return false;
-            BYTE first = 0;
-            bool haveFirst = false;
             if (status < 0x80) {
+                // Running status: this is the first data byte.
                 if (!running) {
                     f = {"data byte without running status", statusAt};
                     return false;
                 }
-                first = status;
-                haveFirst = true;
-                status = running;
-            }
-            if (status >= 0xF0) {
-                running = 0; // meta and system events cancel running status
-                if (status == 0xFF) {
-                    BYTE type;
-                    DWORD length;
-                    const BYTE* d;
-                    if (!r.byte(type, f, "a meta event") || !r.vlq(length, f) || !r.take(length, d, f, "meta event"))
-                        return false;
-                    if (length + 1 > kMaxEventData) {
-                        f = {"meta event of " + std::to_string(length) + " bytes is too long", statusAt};
-                        return false;
-                    }
-                    if (type == 0x2F) {
-                        ended = true;
-                        break;
-                    }
-                    TrackTarget& target = format_ == 0 ? conductor_ : metaTarget(index);
-                    if (type == 0x03 && !target.named) {
-                        target.name = latin(d, length);
-                        target.named = true;
-                        continue;
-                    }
-                    EventDesc eventDesc = EventDesc::meta(time, type, std::vector<BYTE>(d, d + length));
-                    target.builder->add(time, eventDesc.toEvent());
-                } else if (status == 0xF0 || status == 0xF7) {
-                    DWORD length;
-                    const BYTE* d;
-                    if (!r.vlq(length, f) || !r.take(length, d, f, "system-exclusive event"))
-                        return false;
-                    if (length + 1 > kMaxEventData) {
-                        f = {"system-exclusive event of " + std::to_string(length) + " bytes is too long", statusAt};
-                        return false;
-                    }
-                    std::vector<BYTE> bytes;
-                    bytes.reserve(length + 1);
-                    if (status == 0xF0)
-                        bytes.push_back(0xF0);
-                    bytes.insert(bytes.end(), d, d + length);
-                    TrackTarget& target = format_ == 0 ? conductor_ : metaTarget(index);
-                    target.builder->add(time, EventDesc::system(time, std::move(bytes)).toEvent());
-                } else {
-                    f = {"status byte " + hex(status) + " is not allowed in a track", statusAt};
+                if (!readChannel(t, running, status, statusAt, f))
                     return false;
-                }
                 continue;
             }
-            running = status;
-            const int ch = status & 0x0F;
-            const BYTE type = status & 0xF0;
-            BYTE d1 = first, d2 = 0;
-            if (!haveFirst && !r.byte(d1, f, "a channel message"))
-                return false;
-            const bool twoBytes = type != 0xC0 && type != 0xD0;
-            if (twoBytes && !r.byte(d2, f, "a channel message"))
-                return false;
-            if ((d1 | d2) & 0x80) {
-                f = {"data byte above 127 in a channel message", statusAt};
-                return false;
-            }
-            TrackTarget& target = channelTarget(index, ch);
-            target.sawChannel(ch);
-            Event e;
-            e.channel = static_cast<BYTE>(ch);
-            e.data1 = d1;
-            e.data2 = d2;
-            switch (type) {
-            case 0x80:
-            case 0x90: {
-                auto& q = pending[ch * 128 + d1];
-                if (type == 0x90 && d2 > 0) {
-                    e.kind = SEQEV_NOTE;
-                    e.data3 = 64;
-                    q.push({time, target.builder->add(time, std::move(e))});
-                } else if (!q.empty()) {
-                    PendingNote n = q.pop();
-                    n.event->second.value = static_cast<DWORD>(std::min<INT64>(time - n.start, 0xFFFFFFFF));
-                    n.event->second.data3 = type == 0x80 ? d2 : 64;
-                }
-                // A note-off without its note-on has nothing to end.
+            if (status < 0xF0) {
+                running = status;
+                BYTE first;
+                if (!r.byte(first, f, "a channel message") || !readChannel(t, status, first, statusAt, f))
+                    return false;
                 continue;
             }
-            case 0xA0:
-                e.kind = SEQEV_KEYPRESSURE;
-                break;
-            case 0xB0:
-                e.kind = SEQEV_CONTROL;
-                break;
-            case 0xC0:
-                e.kind = SEQEV_PROGRAM;
-                break;
-            case 0xD0:
-                e.kind = SEQEV_CHANPRESSURE;
-                break;
-            default:
-                e.kind = SEQEV_PITCHBEND;
-                break;
+            running = 0; // meta and system events cancel running status
+            if (status == 0xFF) {
+                if (!readMeta(t, statusAt, f))
+                    return false;
+            } else if (status == 0xF0 || status == 0xF7) {
+                if (!readSystem(t, status, statusAt, f))
+                    return false;
+            } else {
+                f = {"status byte " + hex(status) + " is not allowed in a track", statusAt};
+                return false;
             }
-            target.builder->add(time, std::move(e));
         }
-        // Notes still sounding last to the track's end.
-        for (auto& q : pending)
+        endTrack(t);
+        return true;
+    }
+
+    // A meta event after its status byte; end of track ends the reading.
+    bool readMeta(TrackRead& t, std::size_t statusAt, Failure& f) {
+        BYTE type;
+        DWORD length;
+        const BYTE* d;
+        if (!t.r.byte(type, f, "a meta event") || !t.r.vlq(length, f) || !t.r.take(length, d, f, "meta event"))
+            return false;
+        if (length + 1 > kMaxEventData) {
+            f = {"meta event of " + std::to_string(length) + " bytes is too long", statusAt};
+            return false;
+        }
+        if (type == 0x2F) {
+            t.ended = true;
+            return true;
+        }
+        TrackTarget& target = metaTarget(t.index);
+        if (type == 0x03 && !target.named) {
+            target.name = latin(d, length);
+            target.named = true;
+            return true;
+        }
+        target.builder->add(t.time, EventDesc::meta(t.time, type, std::vector<BYTE>(d, d + length)).toEvent());
+        return true;
+    }
+
+    // A system-exclusive (F0) or escape (F7) event after its status byte.
+    bool readSystem(TrackRead& t, BYTE status, std::size_t statusAt, Failure& f) {
+        DWORD length;
+        const BYTE* d;
+        if (!t.r.vlq(length, f) || !t.r.take(length, d, f, "system-exclusive event"))
+            return false;
+        if (length + 1 > kMaxEventData) {
+            f = {"system-exclusive event of " + std::to_string(length) + " bytes is too long", statusAt};
+            return false;
+        }
+        std::vector<BYTE> bytes;
+        bytes.reserve(length + 1);
+        if (status == 0xF0)
+            bytes.push_back(0xF0);
+        bytes.insert(bytes.end(), d, d + length);
+        metaTarget(t.index).builder->add(t.time, EventDesc::system(t.time, std::move(bytes)).toEvent());
+        return true;
+    }
+
+    // A channel message whose first data byte is read; note-ons and
+    // note-offs pair into notes.
+    bool readChannel(TrackRead& t, BYTE status, BYTE d1, std::size_t statusAt, Failure& f) {
+        const int ch = status & 0x0F;
+        const BYTE type = status & 0xF0;
+        BYTE d2 = 0;
+        const bool twoBytes = type != 0xC0 && type != 0xD0;
+        if (twoBytes && !t.r.byte(d2, f, "a channel message"))
+            return false;
+        if ((d1 | d2) & 0x80) {
+            f = {"data byte above 127 in a channel message", statusAt};
+            return false;
+        }
+        TrackTarget& target = channelTarget(t.index, ch);
+        target.sawChannel(ch);
+        Event e;
+        e.channel = static_cast<BYTE>(ch);
+        e.data1 = d1;
+        e.data2 = d2;
+        switch (type) {
+        case 0x80:
+        case 0x90: {
+            auto& q = t.pending[ch * 128 + d1];
+            if (type == 0x90 && d2 > 0) {
+                e.kind = SEQEV_NOTE;
+                e.data3 = 64;
+                q.push({t.time, target.builder->add(t.time, std::move(e))});
+            } else if (!q.empty()) {
+                PendingNote n = q.pop();
+                n.event->second.value = static_cast<DWORD>(std::min<INT64>(t.time - n.start, 0xFFFFFFFF));
+                n.event->second.data3 = type == 0x80 ? d2 : 64;
+            }
+            // A note-off without its note-on has nothing to end.
+            return true;
+        }
+        case 0xA0:
+            e.kind = SEQEV_KEYPRESSURE;
+            break;
+        case 0xB0:
+            e.kind = SEQEV_CONTROL;
+            break;
+        case 0xC0:
+            e.kind = SEQEV_PROGRAM;
+            break;
+        case 0xD0:
+            e.kind = SEQEV_CHANPRESSURE;
+            break;
+        default:
+            e.kind = SEQEV_PITCHBEND;
+            break;
+        }
+        target.builder->add(t.time, std::move(e));
+        return true;
+    }
+
+    // Notes still sounding last to the track's end, and the blocks the
+    // track fed span it.
+    void endTrack(TrackRead& t) {
+        for (auto& q : t.pending)
             for (std::size_t i = q.head; i < q.items.size(); ++i)
                 q.items[i].event->second.value =
-                    static_cast<DWORD>(std::min<INT64>(time - q.items[i].start, 0xFFFFFFFF));
-        // The block spans the track.
+                    static_cast<DWORD>(std::min<INT64>(t.time - q.items[i].start, 0xFFFFFFFF));
         if (format_ == 0) {
-            conductor_.builder->block().props.end = std::max(conductor_.builder->block().props.end, time);
-            for (auto& t : byChannel_)
-                if (t)
-                    t->builder->block().props.end = std::max(t->builder->block().props.end, time);
+            conductor_.builder->block().props.end = std::max(conductor_.builder->block().props.end, t.time);
+            for (auto& c : byChannel_)
+                if (c)
+                    c->builder->block().props.end = std::max(c->builder->block().props.end, t.time);
         } else {
-            TrackTarget& t = index == 0 ? conductor_ : *tracks_.back();
-            t.builder->block().props.end = time;
+            metaTarget(t.index).builder->block().props.end = t.time;
         }
-        return true;
     }
 
     static std::string hex(BYTE b) {

@@ -186,20 +186,10 @@ void Transport::frame() {
 
 void Transport::callPositionSinks(INT64 ticks) {
     const LONG value = static_cast<LONG>(std::min<INT64>(ticks, LONG_MAX));
-    std::vector<HostConnection*> connections;
-    {
-        std::lock_guard lock(host_.mutex());
-        connections = host_.connections_;
-        for (HostConnection* c : connections)
-            c->holdByHost();
-    }
-    for (HostConnection* c : connections) {
-        c->positionPoint().forEachSink(
+    host_.forEachConnection([&](HostConnection& c) {
+        c.positionPoint().forEachSink(
             [&](IUnknown* sink) { static_cast<ISeqPositionSink*>(sink)->OnPosition(value, 0); });
-    }
-    std::lock_guard lock(host_.mutex());
-    for (HostConnection* c : connections)
-        c->releaseByHost();
+    });
 }
 
 void Transport::threadMain() {
