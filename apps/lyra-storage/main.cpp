@@ -13,8 +13,10 @@
 #include "platform/com/OleString.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/storage/Storage.h"
+#include "platform/registry/AsciiCase.h"
 
 using lyra::ComPtr;
+using lyra::hexValue;
 
 namespace {
 
@@ -69,16 +71,6 @@ std::string escape(const std::string& name) {
         }
     }
     return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Splits PATH at "/" and undoes escape(); false for a malformed escape.

@@ -1,11 +1,22 @@
 #pragma once
-// Case-insensitive names fold ASCII letters only, so UTF-8 text of other
-// scripts compares byte for byte.
+// ASCII helpers of the text formats. Case-insensitive names fold ASCII
+// letters only, so UTF-8 text of other scripts compares byte for byte.
 
 #include <string>
 #include <string_view>
 
 namespace lyra {
+
+// The value of a hex digit of either case; -1 for any other character.
+constexpr int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 constexpr char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/registry/AsciiCase.h"
 #include "platform/registry/Registry.h"
 
 namespace lyra {
@@ -117,16 +118,6 @@ void appendKey(std::string& out, const RegistryKey& key, const std::string& path
 }
 
 // ---- parsing ----------------------------------------------------------------
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
