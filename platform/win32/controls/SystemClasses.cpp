@@ -5,6 +5,7 @@
 #include "platform/win32/controls/button/Button.h"
 #include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
+#include "platform/win32/controls/listbox/ListBox.h"
 #include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/controls/static/Static.h"
 #include "platform/win32/controls/toolbar/Toolbar.h"
@@ -20,6 +21,8 @@ namespace {
 using RegisterFn = ATOM (*)();
 constexpr RegisterFn kSystemClasses[] = {
     registerEditClass,      // "EDIT"
+    registerListBoxClass,   // "LISTBOX"
+    registerComboListClass, // "ComboLBox", the list a combo box drops down
     registerScrollBarClass, // "SCROLLBAR"
     registerButtonClass,    // "BUTTON"
     registerStaticClass,    // "STATIC"
