@@ -2,12 +2,7 @@
 
 #include "platform/afx/CException.h"
 #include "platform/afx/window/CWnd.h"
-
-namespace {
-
-constexpr UINT kEditSetSel = 0x00B1; // EM_SETSEL
-
-} // namespace
+#include "platform/win32/WinControls.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
@@ -31,7 +26,7 @@ void CDataExchange::Fail() {
         if (HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, m_idLastControl)) {
             ::SetFocus(control);
             if (m_bEditLastControl)
-                ::SendMessage(control, kEditSetSel, 0, -1);
+                ::SendMessage(control, EM_SETSEL, 0, -1);
         }
     }
     AfxThrowUserException();

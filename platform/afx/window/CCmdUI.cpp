@@ -3,12 +3,12 @@
 #include "platform/afx/CCmdTarget.h"
 #include "platform/afx/menu/CMenu.h"
 #include "platform/afx/window/CWnd.h"
+#include "platform/win32/WinControls.h"
 
 namespace {
 
-constexpr UINT kSetCheck = 0x00F1;      // BM_SETCHECK
-constexpr UINT kNextDlgCtl = 0x0028;    // WM_NEXTDLGCTL
-constexpr LRESULT kButtonCode = 0x2000; // DLGC_BUTTON
+constexpr UINT kSetCheck = 0x00F1;   // BM_SETCHECK
+constexpr UINT kNextDlgCtl = 0x0028; // WM_NEXTDLGCTL
 
 } // namespace
 
@@ -35,7 +35,7 @@ void CCmdUI::SetCheck(int nCheck) {
         if (m_pSubMenu)
             return;
         m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
-    } else if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & kButtonCode)) {
+    } else if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON)) {
         m_pOther->SendMessage(kSetCheck, static_cast<WPARAM>(nCheck));
     }
 }

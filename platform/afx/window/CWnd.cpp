@@ -7,10 +7,12 @@
 #include <string>
 
 #include "platform/afx/CException.h"
+#include "platform/afx/gdi/CDC.h"
 #include "platform/afx/menu/CMenu.h"
 #include "platform/afx/window/CCmdUI.h"
 #include "platform/afx/window/HandleMap.h"
 #include "platform/win32/ExceptionBarrier.h"
+#include "platform/win32/WinControls.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -42,10 +44,9 @@ struct ThreadState {
 thread_local ThreadState t_state;
 
 // Button messages and codes the command-update items use.
-constexpr UINT kGetCheck = 0x00F0;      // BM_GETCHECK
-constexpr UINT kSetCheck = 0x00F1;      // BM_SETCHECK
-constexpr UINT kNextDlgCtl = 0x0028;    // WM_NEXTDLGCTL
-constexpr LRESULT kButtonCode = 0x2000; // DLGC_BUTTON
+constexpr UINT kGetCheck = 0x00F0;   // BM_GETCHECK
+constexpr UINT kSetCheck = 0x00F1;   // BM_SETCHECK
+constexpr UINT kNextDlgCtl = 0x0028; // WM_NEXTDLGCTL
 
 // A command's state as its update handler leaves it, for commands from menus
 // and accelerators: a disabled command is not carried out.
@@ -96,7 +97,7 @@ void finishNcDestroy(HWND hWnd) {
 }
 
 bool isAutoButton(HWND hWnd) {
-    if (!(::SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & kButtonCode))
+    if (!(::SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
         return false;
     const DWORD type = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE)) & 0x0F;
     return type == 0x03 || type == 0x06 || type == 0x09; // BS_AUTOCHECKBOX, BS_AUTO3STATE, BS_AUTORADIOBUTTON
@@ -240,7 +241,12 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return windowMap().fromHandle(hWnd); }
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return hWnd ? windowMap().lookupPermanent(hWnd) : nullptr; }
-void CWnd::DeleteTempMap() { windowMap().deleteTemporaries(); }
+void CWnd::DeleteTempMap() {
+    windowMap().deleteTemporaries();
+    CMenu::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+}
 
 BOOL CWnd::Attach(HWND hWndNew) {
     ASSERT(m_hWnd == nullptr);
@@ -535,6 +541,12 @@ void CWnd::GetWindowText(CString& rString) const {
     rString.ReleaseBuffer();
 }
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+    ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
+}
+CFont* CWnd::GetFont() const {
+    return CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
+}
 
 // ---- geometry -----------------------------------------------------------------------------
 
@@ -578,6 +590,11 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, HRGN hrgnUpdate, UINT flags) {
     return ::RedrawWindow(m_hWnd, lpRectUpdate, hrgnUpdate, flags);
 }
 void CWnd::SetRedraw(BOOL bRedraw) { ::SendMessage(m_hWnd, WM_SETREDRAW, static_cast<WPARAM>(bRedraw), 0); }
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0; }
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint) { return CDC::FromHandle(::BeginPaint(m_hWnd, lpPaint)); }
+void CWnd::EndPaint(LPPAINTSTRUCT lpPaint) { ::EndPaint(m_hWnd, lpPaint); }
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
@@ -749,6 +766,7 @@ void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnPaint() { Default(); }
 void CWnd::OnNcPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSysColorChange() { Default(); }
 void CWnd::OnSettingChange(UINT, LPCSTR) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }

@@ -27,6 +27,8 @@ namespace lyra::afx {
 class CreationHook;
 } // namespace lyra::afx
 
+class CDC;
+class CFont;
 class CMenu;
 class CDataExchange;
 class CScrollBar;
@@ -136,6 +138,9 @@ public:
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
     int GetWindowTextLength() const;
+    // WM_SETFONT and WM_GETFONT; the window does not own the font.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
 
     // ---- geometry ---------------------------------------------------------------------
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
@@ -162,6 +167,12 @@ public:
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hrgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void SetRedraw(BOOL bRedraw = TRUE);
+    // The client area's DC, to be given back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+    CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+    void EndPaint(LPPAINTSTRUCT lpPaint);
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
     void BringWindowToTop();
@@ -242,6 +253,7 @@ protected:
     afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnPaint();
     afx_msg void OnNcPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSysColorChange();
     afx_msg void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
