@@ -1,8 +1,8 @@
 #include "bend/model/ValueControl.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
+
+#include "framework/text/LeadingNumber.h"
 
 namespace slurline {
 
@@ -11,21 +11,6 @@ namespace {
 constexpr int kThumbPosition = 4; // TB_THUMBPOSITION
 constexpr int kThumbTrack = 5;    // TB_THUMBTRACK
 constexpr int kEndTrack = 8;      // TB_ENDTRACK
-
-// atoi as the C library has it, without its undefined overflow: optional
-// white space and sign, then the leading digits; 0 when there are none.
-long long leadingNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        v = std::min<long long>(v * 10 + (text[i] - '0'), std::numeric_limits<int>::max() + 1LL);
-    return negative ? -v : v;
-}
 
 } // namespace
 
@@ -43,7 +28,7 @@ int ValueControl::fromSlider(int position) const {
 }
 
 int ValueControl::ClampedTextValue() const {
-    return static_cast<int>(std::clamp<long long>(leadingNumber(text_), minimum_, maximum_));
+    return static_cast<int>(std::clamp<long long>(lyra::LeadingNumber(text_), minimum_, maximum_));
 }
 
 int ValueControl::Commit() {
@@ -53,7 +38,7 @@ int ValueControl::Commit() {
 }
 
 int ValueControl::Spin(int delta) {
-    const long long value = std::clamp<long long>(leadingNumber(text_) - delta, minimum_, maximum_);
+    const long long value = std::clamp<long long>(lyra::LeadingNumber(text_) - delta, minimum_, maximum_);
     Show(static_cast<int>(value));
     return static_cast<int>(value);
 }

@@ -1,7 +1,9 @@
 #include "chord/userchord/UserChordFile.h"
 
+#include <algorithm>
 #include <climits>
 
+#include "framework/text/LeadingNumber.h"
 #include "platform/registry/IniFile.h"
 
 namespace strumline {
@@ -16,29 +18,7 @@ std::string KeyName(BYTE type) { return "Type" + std::to_string(type); }
 // The C library's text-to-integer conversion, saturating where it would
 // overflow instead of leaving the result undefined.
 int TextToInt(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) {
-            value = static_cast<long long>(INT_MAX) + 1;
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value > INT_MAX) {
-        value = INT_MAX;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp<long long>(lyra::LeadingNumber(text), INT_MIN, INT_MAX));
 }
 
 } // namespace
