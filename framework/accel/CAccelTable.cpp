@@ -1,9 +1,11 @@
 #include "framework/accel/CAccelTable.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framework/accel/CommandString.h"
 #include "framework/accel/KeyNames.h"
 #include "platform/win32/WinUser.h"
 
@@ -65,20 +67,11 @@ void CAccelTable::AddMenuCommands(HMENU menu, CAccelGenreList* target) {
 }
 
 void CAccelTable::AddStringCommand(UINT id, CAccelGenreList* target, HINSTANCE resources) {
-    std::vector<char> buffer(4096);
-    if (LoadString(resources, id, buffer.data(), static_cast<int>(buffer.size())) <= 0)
+    const std::optional<lyra::CommandString> text = lyra::CommandString::Load(resources, id);
+    if (!text)
         return;
-    std::vector<CString> parts;
-    const std::string text = buffer.data();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find('\n', start);
-        parts.emplace_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    CString name = parts.size() >= 2 ? parts[1] : CString();
-    CString genreName = parts.size() > 2 ? parts[2] : CString();
+    CString name = text->Name().c_str();
+    CString genreName = text->Genre().c_str();
     if (name.IsEmpty())
         name.Format("%d", static_cast<int>(id));
     if (genreName.IsEmpty())
