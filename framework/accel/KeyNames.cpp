@@ -2,6 +2,7 @@
 
 #include "framework/accel/CAccelCommand.h"
 #include "platform/win32/WinInput.h"
+#include "platform/win32/input/KeyboardLayout.h"
 
 void FormatKeyName(BYTE flags, WORD key, CString& text) {
     if (flags & FCONTROL)
@@ -29,21 +30,4 @@ void FormatKeyName(BYTE flags, WORD key, CString& text) {
     text += name;
 }
 
-bool IsExtendedKey(WORD key) {
-    switch (key) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_NUMLOCK:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsExtendedKey(WORD key) { return lyra::isNavigationExtendedKey(key); }

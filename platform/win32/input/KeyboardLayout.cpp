@@ -150,7 +150,7 @@ const KeyEntry* keyByScanCode(UINT scan, bool extended) {
     return nullptr;
 }
 
-bool isExtendedVirtualKey(UINT vk) {
+bool isNavigationExtendedKey(UINT vk) {
     switch (vk) {
     case VK_PRIOR:
     case VK_NEXT:
@@ -163,6 +163,16 @@ bool isExtendedVirtualKey(UINT vk) {
     case VK_INSERT:
     case VK_DELETE:
     case VK_NUMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isExtendedVirtualKey(UINT vk) {
+    if (isNavigationExtendedKey(vk))
+        return true;
+    switch (vk) {
     case VK_DIVIDE:
     case VK_RCONTROL:
     case VK_RMENU:

@@ -30,8 +30,14 @@ void setKeyboardLayout(const KeyboardLayout* layout); // null: the US layout aga
 
 const KeyEntry* keyByVirtualKey(UINT vk);
 const KeyEntry* keyByScanCode(UINT scan, bool extended);
-// Keys whose messages carry the extended-key bit (the gray navigation keys,
-// the right-hand modifiers, keypad Enter and /, Num Lock).
+// The gray navigation keys and Num Lock: extended keys whose scan code
+// without the extended bit is another key (the keypad's digits and point,
+// Pause), so their names need the bit. The shortcut-key settings mark
+// exactly these.
+bool isNavigationExtendedKey(UINT vk);
+// Keys whose messages carry the extended-key bit: the keys above, and the
+// right-hand modifiers, the Windows and menu keys, keypad Enter and /,
+// Print Screen and Break.
 bool isExtendedVirtualKey(UINT vk);
 // The navigation key a keypad key gives while Num Lock is off (VK_NUMPAD2 ->
 // VK_DOWN), else the key itself.
