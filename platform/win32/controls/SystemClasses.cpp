@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/win32/controls/button/Button.h"
+#include "platform/win32/controls/combobox/ComboBox.h"
 #include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
 #include "platform/win32/controls/listbox/ListBox.h"
@@ -23,6 +24,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerEditClass,      // "EDIT"
     registerListBoxClass,   // "LISTBOX"
     registerComboListClass, // "ComboLBox", the list a combo box drops down
+    registerComboBoxClass,  // "COMBOBOX"
     registerScrollBarClass, // "SCROLLBAR"
     registerButtonClass,    // "BUTTON"
     registerStaticClass,    // "STATIC"
