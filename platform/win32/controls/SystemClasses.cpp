@@ -7,6 +7,7 @@
 #include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
 #include "platform/win32/controls/listbox/ListBox.h"
+#include "platform/win32/controls/rebar/Rebar.h"
 #include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/controls/static/Static.h"
 #include "platform/win32/controls/toolbar/Toolbar.h"
@@ -31,6 +32,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerDialogClass,    // the dialog class
     registerToolbarClass,   // "ToolbarWindow32"
     registerTooltipClass,   // "tooltips_class32"
+    registerRebarClass,     // "ReBarWindow32"
 };
 
 } // namespace
