@@ -1,7 +1,6 @@
 #include "bend/doc/CStrumlineDoc.h"
 
 #include "core/access/CStaffMPmsg.h"
-#include "core/doc/PropertyPageList.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/win32/ExceptionBarrier.h"
 
@@ -32,7 +31,7 @@ constexpr DWORD kInfoFlags = 7;
 
 } // namespace
 
-CStrumlineDoc::CStrumlineDoc() : CPersistDoc(CLSID_Document) {}
+CStrumlineDoc::CStrumlineDoc() : CPersistDoc(CLSID_Document, CLSID_PropertyPage) {}
 CStrumlineDoc::~CStrumlineDoc() = default;
 
 HRESULT CStrumlineDoc::OnConnect(IUnknown* host, DWORD /*flags*/, DWORD /*reserved*/, DWORD* caps) {
@@ -86,19 +85,6 @@ BOOL CStrumlineDoc::SetPreview(BOOL on, LPCOLESTR name, BOOL revert) {
 }
 
 // ---- nested interfaces ------------------------------------------------------------
-
-STDMETHODIMP CStrumlineDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {
-    METHOD_PROLOGUE(CStrumlineDoc, SpecifyPropertyPages);
-    return lyra::guardHresult([&]() -> HRESULT { return lyra::answerPropertyPage(pages, CLSID_PropertyPage); });
-}
-
-STDMETHODIMP CStrumlineDoc::XPluginDocAccess::GetDocument(void** document) {
-    METHOD_PROLOGUE(CStrumlineDoc, PluginDocAccess);
-    if (!document)
-        return E_POINTER;
-    *document = pThis;
-    return S_OK;
-}
 
 STDMETHODIMP CStrumlineDoc::XPluginInfo::Prepare(DWORD /*a*/, DWORD /*b*/) {
     METHOD_PROLOGUE(CStrumlineDoc, PluginInfo);

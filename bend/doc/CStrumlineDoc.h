@@ -6,7 +6,6 @@
 // monitor.
 
 #include "core/doc/CPersistDoc.h"
-#include "platform/com/PropertyPages.h"
 
 namespace slurline {
 
@@ -44,16 +43,6 @@ protected:
     BOOL m_bPreviewAccepted = FALSE;
 
     DECLARE_INTERFACE_MAP()
-
-    BEGIN_INTERFACE_PART(SpecifyPropertyPages, ISpecifyPropertyPages)
-    STDMETHOD(GetPages)(CAUUID* pages) override;
-    END_INTERFACE_PART(SpecifyPropertyPages)
-
-    // Answers the CStrumlineDoc itself (in-process only): the page casts the
-    // pointer back with static_cast<slurline::CStrumlineDoc*>.
-    BEGIN_INTERFACE_PART(PluginDocAccess, IPluginDocAccess)
-    STDMETHOD(GetDocument)(void** document) override;
-    END_INTERFACE_PART(PluginDocAccess)
 
     BEGIN_INTERFACE_PART(PluginInfo, ISeqPluginInfo)
     STDMETHOD(Prepare)(DWORD a, DWORD b) override;

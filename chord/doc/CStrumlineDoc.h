@@ -3,7 +3,6 @@
 // access, with the chord plug-in's class identifiers.
 
 #include "core/doc/CPersistDoc.h"
-#include "platform/com/PropertyPages.h"
 
 namespace strumline {
 
@@ -22,16 +21,6 @@ public:
     HRESULT OnConnect(IUnknown* host, DWORD flags, DWORD reserved, DWORD* caps) override;
 
     DECLARE_INTERFACE_MAP()
-
-    BEGIN_INTERFACE_PART(SpecifyPropertyPages, ISpecifyPropertyPages)
-    STDMETHOD(GetPages)(CAUUID* pages) override;
-    END_INTERFACE_PART(SpecifyPropertyPages)
-
-    // Answers the CStrumlineDoc itself (in-process only): the page casts the
-    // pointer back with static_cast<strumline::CStrumlineDoc*>.
-    BEGIN_INTERFACE_PART(PluginDocAccess, IPluginDocAccess)
-    STDMETHOD(GetDocument)(void** document) override;
-    END_INTERFACE_PART(PluginDocAccess)
 };
 
 } // namespace strumline

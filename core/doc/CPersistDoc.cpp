@@ -1,5 +1,6 @@
 #include "core/doc/CPersistDoc.h"
 
+#include "core/doc/PropertyPageList.h"
 #include "framework/stream/CStreamFile.h"
 #include "platform/afx/file/CArchive.h"
 #include "platform/com/storage/Storage.h"
@@ -35,8 +36,8 @@ HRESULT bytesOnStream(IStream* stream, lyra::ComPtr<ILockBytes>* bytes) {
 
 CPersistDoc::CPersistDoc() : m_snapshotFile(kSnapshotGrowth) {}
 
-CPersistDoc::CPersistDoc(const CLSID& documentClass)
-    : m_snapshotFile(kSnapshotGrowth), m_documentClass(documentClass), m_bNamesClass(true) {}
+CPersistDoc::CPersistDoc(const CLSID& documentClass, const CLSID& pageClass)
+    : m_snapshotFile(kSnapshotGrowth), m_documentClass(documentClass), m_pageClass(pageClass), m_bNamesClass(true) {}
 
 DWORD CPersistDoc::GetSaveSize() { return 0; }
 
@@ -170,4 +171,20 @@ STDMETHODIMP CPersistDoc::XPersistStream::GetSizeMax(ULARGE_INTEGER* size) {
         size->u.HighPart = 0;
         return S_OK;
     });
+}
+
+// ---- what the plug-ins' documents answer -------------------------------------------
+
+STDMETHODIMP CPersistDoc::XSpecifyPropertyPages::GetPages(CAUUID* pages) {
+    METHOD_PROLOGUE(CPersistDoc, SpecifyPropertyPages);
+    return lyra::guardHresult([&]() -> HRESULT { return lyra::answerPropertyPage(pages, pThis->m_pageClass); });
+}
+
+STDMETHODIMP CPersistDoc::XPluginDocAccess::GetDocument(void** document) {
+    METHOD_PROLOGUE(CPersistDoc, PluginDocAccess);
+    if (!document)
+        return E_POINTER;
+    // The most derived object: what the page's static_cast expects.
+    *document = dynamic_cast<void*>(pThis);
+    return S_OK;
 }

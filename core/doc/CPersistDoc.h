@@ -9,6 +9,7 @@
 #include "core/doc/CPlugDoc.h"
 #include "platform/afx/file/CMemFile.h"
 #include "platform/com/Persist.h"
+#include "platform/com/PropertyPages.h"
 
 class CPersistDoc : public CPlugDoc {
     DECLARE_DYNCREATE(CPersistDoc)
@@ -41,8 +42,9 @@ public:
     HRESULT LoadFromStream(IStream* stream);
 
 protected:
-    // A plug-in's document, answering documentClass as its CLSID.
-    explicit CPersistDoc(const CLSID& documentClass);
+    // A plug-in's document, answering documentClass as its CLSID and
+    // pageClass as the one property page that shows it.
+    CPersistDoc(const CLSID& documentClass, const CLSID& pageClass);
 
     // Serialises into file through a storing archive.
     BOOL StoreInto(CFile& file);
@@ -52,6 +54,7 @@ protected:
 
     CMemFile m_snapshotFile;
     CLSID m_documentClass{};
+    CLSID m_pageClass{};
     bool m_bNamesClass = false;
 
     DECLARE_INTERFACE_MAP()
@@ -63,4 +66,16 @@ protected:
     STDMETHOD(Save)(IStream* stream, BOOL clearDirty) override;
     STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) override;
     END_INTERFACE_PART(PersistStream)
+
+    // What both plug-ins' documents answer; each lists them in its own map,
+    // the document access under its plug-in's IID.
+    BEGIN_INTERFACE_PART(SpecifyPropertyPages, ISpecifyPropertyPages)
+    STDMETHOD(GetPages)(CAUUID* pages) override;
+    END_INTERFACE_PART(SpecifyPropertyPages)
+
+    // Answers the plug-in's document object itself (in-process only): the
+    // page casts the pointer back with static_cast to its document class.
+    BEGIN_INTERFACE_PART(PluginDocAccess, IPluginDocAccess)
+    STDMETHOD(GetDocument)(void** document) override;
+    END_INTERFACE_PART(PluginDocAccess)
 };

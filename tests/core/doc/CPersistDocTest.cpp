@@ -127,6 +127,11 @@ TEST(PersistDoc, AnswersTheSmallMethodsAndRefusesStreamsElsewhere) {
     EXPECT_EQ(persist->GetClassID(nullptr), E_POINTER);
     ComPtr<IPersist> asPersist = doc.query<IPersist>();
     EXPECT_TRUE(asPersist);
+    // A plug-in's document lists its page and its access in its own map.
+    for (const IID* iid : {&IID_ISpecifyPropertyPages, &IID_IPluginDocAccessChord, &IID_IPluginDocAccessBend}) {
+        ComPtr<IUnknown> none;
+        EXPECT_EQ(doc->ExternalQueryInterface(iid, none.putVoid()), E_NOINTERFACE);
+    }
 }
 
 TEST(PersistDoc, TheMemorySnapshotRoundTripsAndAnEmptyOneChangesNothing) {
