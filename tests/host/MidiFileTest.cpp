@@ -12,6 +12,7 @@
 #include "host/midi/MidiImport.h"
 #include "host/midi/SongDump.h"
 #include "host/song/SongSnapshot.h"
+#include "support/ScratchDir.h"
 
 namespace lyra::host::test {
 namespace {
@@ -37,12 +38,9 @@ std::string mido(const std::string& mode, const fs::path& file) {
 }
 
 struct MidiFiles : SongFixture {
-    fs::path dir;
+    lyra::test::ScratchDir dir{"lyra-midi"};
     void SetUp() override {
         SongFixture::SetUp();
-        dir = fs::temp_directory_path() / ("lyra-midi-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         // A second track without a channel whose events keep their own.
         const DWORD t = host.addTrack({SEQKIND_MIDI, u"Mixed", kNoChannel, 0});
         const DWORD b = host.addBlock(t, {SEQKIND_MIDI, 0, 1920, u""});
@@ -53,7 +51,6 @@ struct MidiFiles : SongFixture {
         host.addEvent(t, b, EventDesc::system(960, {0xF0, 0x43, 0x10, 0xF7}));
         host.addEvent(host.conductorTrack(), host.conductorBlock(), EventDesc::meta(0, 0x06, {'A'}));
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(MidiFiles, ExportImportExportIsLossless) {

@@ -9,6 +9,7 @@
 #include "host/player/HostPlayer.h"
 #include "host/player/SynthOutput.h"
 #include "host/transport/Transport.h"
+#include "support/ScratchDir.h"
 
 namespace lyra::host::test {
 namespace {
@@ -32,7 +33,8 @@ TEST(SynthOutput, RendersTheNotesTheTransportPlays) {
     EXPECT_LT(before, 1e-4) << "silence before the note";
     EXPECT_GT(during, 0.01) << "the note sounds";
     EXPECT_LT(after, during / 20) << "and it ended";
-    const auto path = std::filesystem::temp_directory_path() / ("lyra-synth-" + std::to_string(::getpid()) + ".wav");
+    const lyra::test::ScratchDir scratch{"lyra-synth"};
+    const auto path = scratch / "rendered.wav";
     ASSERT_TRUE(synth->writeWav(path, &error)) << error;
     std::ifstream in(path, std::ios::binary);
     char head[12];
@@ -40,7 +42,6 @@ TEST(SynthOutput, RendersTheNotesTheTransportPlays) {
     EXPECT_EQ(std::string(head, 4), "RIFF");
     EXPECT_EQ(std::string(head + 8, 4), "WAVE");
     EXPECT_EQ(std::filesystem::file_size(path), 44 + s.size() * 2);
-    std::filesystem::remove(path);
     host.playerObject().removeOutput(synth.get());
 }
 

@@ -76,7 +76,7 @@ protected:
     // Loads a curve file of division 480 holding these track bytes, with the
     // selected note taken from the host.
     void loadCurve(const Bytes& track) {
-        const auto path = bendtest::scratchFolder() / "curve.mid";
+        const auto path = scratch / "curve.mid";
         bendtest::writeFile(path, bendtest::smf(480, track));
         applier->FindSelectedNote();
         ASSERT_TRUE(applier->Key().IsSet());
@@ -114,6 +114,7 @@ protected:
     slurline::CurveModel model{curve};
     std::unique_ptr<CurveApplier> applier;
     lyra::host::HostCounters before{};
+    bendtest::ScratchDir scratch{"curve-applier"};
 };
 
 // Bends 8192, 12288 and 16383 at 0, 240 and 480 file ticks.

@@ -183,7 +183,7 @@ TEST(CSmfReaderTest, ReadsOnlyTheDeclaredTrackAndAppends) {
 }
 
 TEST(CSmfReaderTest, ReadsFilesByPathWithEitherSeparator) {
-    const auto folder = bendtest::scratchFolder();
+    const bendtest::ScratchDir folder{"smf-reader"};
     bendtest::writeFile(folder / "up.mid", smf(96, {0x00, 0xE0, 0x7F, 0x7F, 0x60, 0xE0, 0x00, 0x40}));
     std::string path = (folder / "up.mid").string();
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -195,7 +195,7 @@ TEST(CSmfReaderTest, ReadsFilesByPathWithEitherSeparator) {
     CSmfReader missing(480);
     EXPECT_FALSE(missing.ReadFile((folder / "none.mid").c_str(), &list));
     CSmfReader folderPath(480);
-    EXPECT_FALSE(folderPath.ReadFile(folder.c_str(), &list));
+    EXPECT_FALSE(folderPath.ReadFile(folder.path().c_str(), &list));
     EXPECT_EQ(list.GetCount(), 2);
 }
 

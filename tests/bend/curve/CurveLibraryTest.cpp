@@ -87,7 +87,8 @@ TEST(CurveLibraryTest, PathNeedsRootCategoryAndFile) {
 
 TEST(CurveLibraryTest, ReadsTheLibraryBesideThePlugIn) {
     namespace fs = std::filesystem;
-    const fs::path module = bendtest::scratchFolder();
+    const bendtest::ScratchDir scratch{"curve-library"};
+    const fs::path module = scratch.path();
     const fs::path pb = module / "Pb";
     for (const char* folder : {"Vibrato", "bends", "Attack", ".cache", "locked"})
         fs::create_directories(pb / folder);

@@ -34,7 +34,7 @@ std::string run(const std::string& command) {
 // of them says, at two resolutions.
 TEST(MidoCurveTest, FilesWrittenByMidoReadTheSame) {
     for (DWORD resolution : {480u, 960u, 120u}) {
-        const auto folder = bendtest::scratchFolder();
+        const bendtest::ScratchDir folder{"mido-curve"};
         const std::string output = run("/usr/bin/python3 " LYRA_SOURCE_DIR "/tests/bend/curve/write_curves.py " +
                                        folder.string() + " " + std::to_string(resolution));
         std::map<std::string, std::string> expected;

@@ -44,13 +44,14 @@ struct Placed {
     }
     CPosList1 curve;
     CurveModel model{curve};
+    bendtest::ScratchDir scratch{"bend-curve"};
 };
 
 class LoadCurveTest : public ::testing::Test {
 protected:
     // Writes the file and loads it with the note at noteStart.
     BOOL load(const Bytes& file, LONG resolution = 480, LONG noteStart = 1920) {
-        const auto path = bendtest::scratchFolder() / "curve.mid";
+        const auto path = scratch / "curve.mid";
         bendtest::writeFile(path, file);
         model.SetResolution(resolution);
         model.SetUp(noteStart, noteStart + 480);
@@ -58,6 +59,7 @@ protected:
     }
     CPosList1 curve;
     CurveModel model{curve};
+    bendtest::ScratchDir scratch{"bend-curve"};
 };
 
 TEST_F(LoadCurveTest, AppendsTheCentrePointASixteenthAfterTheLastRecord) {
@@ -92,7 +94,7 @@ TEST_F(LoadCurveTest, AFailedReadKeepsTheMarkersAndAddsNoCentrePoint) {
     ASSERT_TRUE(load(bendtest::smf(480, {0x00, 0xE0, 0x00, 0x40, 0x60, 0xE0, 0x00, 0x50})));
     const LONG start = model.StartMarker();
     const LONG end = model.EndMarker();
-    const auto path = bendtest::scratchFolder() / "bad.mid";
+    const auto path = scratch / "bad.mid";
     bendtest::writeFile(path, bendtest::smf(480, {0x00, 0xE0, 0x00, 0x44, 0x10, 0xF4}));
     EXPECT_FALSE(model.LoadCurve(path.c_str()));
     ASSERT_EQ(curve.GetCount(), 1);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScratchDir.h"
+
 namespace bendtest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -39,14 +41,7 @@ inline Bytes smf(unsigned division, const Bytes& track, unsigned format = 0, uns
     return b;
 }
 
-// A folder of the build tree for the running test, empty at first.
-inline std::filesystem::path scratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto p = std::filesystem::path(LYRA_BINARY_DIR) / "test-home" / "bend" / info->test_suite_name() / info->name();
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-}
+using lyra::test::ScratchDir;
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -13,6 +13,7 @@
 
 #include "platform/com/Persist.h"
 #include "platform/com/storage/Storage.h"
+#include "support/ScratchDir.h"
 
 namespace lyra::doctest {
 
@@ -58,8 +59,8 @@ inline ComPtr<IStream> compoundFileWith(const std::vector<std::pair<std::u16stri
 // What python3-olefile sees in the bytes: one line per element ("name type
 // size"), then the hex of the "DOCPARAMS" stream, or "none".
 inline std::string olefileListing(const std::vector<BYTE>& bytes, const std::string& name) {
-    // Tests run in parallel processes: the file name is the process's own.
-    const std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".cfb";
+    const lyra::test::ScratchDir scratch{"olefile"};
+    const std::string path = scratch.file(name + ".cfb");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -78,7 +79,6 @@ inline std::string olefileListing(const std::vector<BYTE>& bytes, const std::str
             output += buffer;
         pclose(pipe);
     }
-    std::remove(path.c_str());
     return output;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/com/Activation.h"
 #include "platform/registry/Registry.h"
 #include "platform/win32/Module.h"
+#include "support/ScratchDir.h"
 
 namespace lyra::doctest {
 namespace {
@@ -43,9 +44,6 @@ std::string binDir() {
 class PluginDocument : public ::testing::TestWithParam<Plugin> {
 protected:
     void SetUp() override {
-        char dirTemplate[] = "/tmp/lyra-docs-XXXXXX";
-        ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-        dir = dirTemplate;
         lyra::setRegistryFilePath(dir + "/registry.reg");
         char absolute[4096];
         const std::string path = binDir() + "/" + GetParam().file;
@@ -62,10 +60,10 @@ protected:
             FreeLibrary(library);
         CoFreeUnusedLibraries();
         lyra::setRegistryFilePath("");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    std::string dir;
+    lyra::test::ScratchDir scratch{"lyra-docs"};
+    const std::string dir = scratch.string();
     HMODULE library = nullptr;
     DllCanUnloadNowFn canUnloadNow = nullptr;
 };

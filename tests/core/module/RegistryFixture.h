@@ -9,20 +9,12 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "support/ScratchDir.h"
 
 class RegistryFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lyra-module-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        registryPath = dir + "/registry.reg";
-        lyra::setRegistryFilePath(registryPath);
-    }
-    void TearDown() override {
-        lyra::setRegistryFilePath("");
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void SetUp() override { lyra::setRegistryFilePath(registryPath); }
+    void TearDown() override { lyra::setRegistryFilePath(""); }
 
     static bool KeyExists(HKEY root, const std::string& path) {
         HKEY key = nullptr;
@@ -64,6 +56,7 @@ protected:
         return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0xDEADBEEF;
     }
 
-    std::string dir;
-    std::string registryPath;
+    lyra::test::ScratchDir scratch{"lyra-module"};
+    const std::string dir = scratch.string();
+    const std::string registryPath = dir + "/registry.reg";
 };

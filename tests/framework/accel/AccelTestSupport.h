@@ -15,6 +15,7 @@
 
 #include "framework/accel/CAccelTable.h"
 #include "platform/win32/resource/Resources.h"
+#include "support/ScratchDir.h"
 
 namespace accel_test {
 
@@ -48,16 +49,11 @@ private:
     lyra::Language language_;
 };
 
-// A fresh folder per test under the build tree, made the local application
-// data folder for the test's duration.
+// A folder of the test's own, made the local application data folder for
+// the test's duration.
 class ScratchDataHome {
 public:
     ScratchDataHome() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(LYRA_BINARY_DIR) / "test-scratch" / "accel" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             old_ = old, hadOld_ = true;
         setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
@@ -68,7 +64,7 @@ public:
         else
             unsetenv("XDG_DATA_HOME");
     }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
     std::filesystem::path data() const { return dir_ / "data"; }
     // Where both plug-ins keep their settings files.
     std::filesystem::path settingsFolder() const { return data() / "MERIDIAN" / "LYRA Common" / "Strumline"; }
@@ -76,7 +72,7 @@ public:
     CString moduleFolder() const { return CString((dir_ / "module").string() + "/"); }
 
 private:
-    std::filesystem::path dir_;
+    lyra::test::ScratchDir dir_{"accel"};
     std::string old_;
     bool hadOld_ = false;
 };

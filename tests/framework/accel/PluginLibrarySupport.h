@@ -10,18 +10,14 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/win32/Module.h"
+#include "support/ScratchDir.h"
 
 namespace accel_test {
 
 class LoadedPlugin {
 public:
     explicit LoadedPlugin(const char* file) {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(LYRA_BINARY_DIR) / "test-scratch" / "accel-plugin" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        lyra::setRegistryFilePath((dir_ / "registry.reg").string());
+        lyra::setRegistryFilePath(dir_.file("registry.reg"));
         const char* bin = std::getenv("LYRA_BIN_DIR");
         const std::filesystem::path path =
             std::filesystem::absolute(std::filesystem::path(bin ? bin : LYRA_BIN_DIR) / file);
@@ -37,7 +33,7 @@ public:
     HMODULE module() const { return module_; }
 
 private:
-    std::filesystem::path dir_;
+    lyra::test::ScratchDir dir_{"accel-plugin"};
     HMODULE module_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/afx/file/CArchive.h"
 #include "platform/afx/file/CMemFile.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -183,17 +185,12 @@ TEST(MemFile, GrowsInStepsAndReadsBackWhatWasWritten) {
 
 class FileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/afx-file-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
     std::string Slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::string dir;
+    lyra::test::ScratchDir scratch{"afx-file"};
+    const std::string dir = scratch.string();
 };
 
 TEST_F(FileTest, BackslashPathsReachTheSameFile) {
@@ -229,7 +226,8 @@ TEST_F(FileTest, ARewrittenFileChangesOnlyWhenClosed) {
     aborted.Abort();
     EXPECT_EQ(Slurp(path), "new content");
     // Nothing is left beside it.
-    EXPECT_EQ(std::system(("test $(ls " + dir + " | wc -l) -eq 1").c_str()), 0);
+    const auto left = std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+    EXPECT_EQ(left, 1);
 }
 
 TEST_F(FileTest, NoTruncateOpensInPlace) {

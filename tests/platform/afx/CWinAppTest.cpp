@@ -6,6 +6,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/registry/Registry.h"
+#include "support/ScratchDir.h"
 
 TEST(WinApp, AppNameIsTheModuleFilesBaseName) {
     struct Case {
@@ -47,17 +48,10 @@ public:
 // Each test gets a registry file of its own.
 class ProfileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/afx-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        lyra::setRegistryFilePath(dir + "/registry.reg");
-    }
-    void TearDown() override {
-        lyra::setRegistryFilePath("");
-        std::system(("rm -rf " + dir).c_str());
-    }
-    std::string dir;
+    void SetUp() override { lyra::setRegistryFilePath(dir + "/registry.reg"); }
+    void TearDown() override { lyra::setRegistryFilePath(""); }
+    lyra::test::ScratchDir scratch{"afx-profile"};
+    const std::string dir = scratch.string();
     AFX_MODULE_STATE module{TRUE, reinterpret_cast<HMODULE>(&anchor)};
     AFX_MODULE_STATE otherModule{TRUE, reinterpret_cast<HMODULE>(&anchor + 1)};
 };

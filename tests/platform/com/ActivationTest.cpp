@@ -6,6 +6,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/registry/Registry.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -13,16 +14,8 @@ constexpr CLSID kClass = lyra::guid("{0A0B0C0D-1111-2222-3333-444455556666}");
 
 class Activation : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("lyra-activation-" + std::to_string(::getpid()) + "-" +
-                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        lyra::setRegistryFilePath((dir_ / "registry.reg").string());
-    }
-    void TearDown() override {
-        lyra::setRegistryFilePath("");
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { lyra::setRegistryFilePath(dir_.file("registry.reg")); }
+    void TearDown() override { lyra::setRegistryFilePath(""); }
     // Registers kClass as served by the library at path.
     void registerServer(const std::string& path) {
         const std::string key = "CLSID\\" + lyra::guidToString(kClass) + "\\InprocServer32";
@@ -38,7 +31,7 @@ protected:
         const char* env = std::getenv("LYRA_BIN_DIR");
         return env && *env ? env : LYRA_BIN_DIR;
     }
-    std::filesystem::path dir_;
+    lyra::test::ScratchDir dir_{"lyra-activation"};
 };
 
 TEST_F(Activation, EachWayOfNotFindingTheServerHasItsOwnCode) {

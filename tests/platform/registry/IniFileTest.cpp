@@ -10,11 +10,7 @@ namespace {
 
 class IniFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        lyra::clearIniFileCache();
-        dir_ = testFolder();
-        file_ = (dir_ / "User.CHD").string();
-    }
+    void SetUp() override { lyra::clearIniFileCache(); }
     void TearDown() override { lyra::clearIniFileCache(); }
 
     std::string get(const char* section, const char* key, const char* fallback = "", DWORD size = 64) {
@@ -27,8 +23,9 @@ protected:
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
 
-    std::filesystem::path dir_;
-    std::string file_;
+    ScratchDir scratch_{"ini"};
+    const std::filesystem::path dir_ = scratch_.path();
+    const std::string file_ = scratch_.file("User.CHD");
 };
 
 TEST_F(IniFile, ReadsValuesAsTheSystemDoes) {

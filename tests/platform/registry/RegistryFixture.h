@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "support/ScratchDir.h"
 
 namespace lyra::test {
 
@@ -75,30 +76,17 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     out << text;
 }
 
-// A folder of the test's own, emptied at the start.
-inline std::filesystem::path testFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::path(LYRA_BINARY_DIR) / "test-home" / "registry-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class RegistryFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = testFolder();
-        file_ = dir_ / "registry.reg";
-        lyra::setRegistryFilePath(file_.string());
-    }
+    void SetUp() override { lyra::setRegistryFilePath(file_.string()); }
     void TearDown() override {
         EXPECT_EQ(lyra::registryOpenKeyCount(), 0u) << "a key handle was left open";
         lyra::setRegistryFilePath("");
     }
 
-    std::filesystem::path dir_;
-    std::filesystem::path file_;
+    ScratchDir scratch_{"registry"};
+    const std::filesystem::path dir_ = scratch_.path();
+    const std::filesystem::path file_ = dir_ / "registry.reg";
 };
 
 } // namespace lyra::test

@@ -15,6 +15,7 @@
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/display/PngFile.h"
 #include "platform/win32/display/X11Display.h"
+#include "support/ScratchDir.h"
 
 using namespace lyra::test;
 
@@ -36,11 +37,8 @@ protected:
         ReleaseDC(w, dc);
         return w;
     }
-    std::string outPath(const char* name) {
-        const std::string dir = std::string(LYRA_BINARY_DIR) + "/test-output";
-        std::filesystem::create_directories(dir);
-        return dir + "/" + name;
-    }
+    std::string outPath(const char* name) const { return scratch.file(name); }
+    ScratchDir scratch{"display"};
 };
 
 bool samePixels(const lyra::Surface& a, const lyra::Surface& b, const RECT& area, int dx, int dy) {

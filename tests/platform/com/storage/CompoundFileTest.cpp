@@ -134,7 +134,8 @@ void expectTree(IStorage* root, const Tree& tree) {
 }
 
 TEST(CompoundFileOnDisk, TreeRoundTripsThroughAFile) {
-    const auto file = scratchDir() / "tree.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "tree.stg";
     {
         ComPtr<IStorage> stg;
         ASSERT_EQ(StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put()), S_OK);
@@ -155,7 +156,8 @@ TEST(CompoundFileOnDisk, TreeRoundTripsThroughAFile) {
 }
 
 TEST(CompoundFileOnDisk, ManyElementsAndADifatWorthOfData) {
-    const auto file = scratchDir() / "large.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "large.stg";
     // More than 109 FAT sectors (109 * 128 * 512 bytes) need DIFAT sectors.
     const std::string huge = pattern(109 * 128 * 512 + 300000, 9);
     {
@@ -173,7 +175,8 @@ TEST(CompoundFileOnDisk, ManyElementsAndADifatWorthOfData) {
 }
 
 TEST(CompoundFileOnDisk, CreateAndOpenFailures) {
-    const auto dir = scratchDir();
+    const ScratchDir scratch{"storage"};
+    const auto dir = scratch.path();
     const auto existing = dir / "existing.stg";
     putFile(existing, "not a compound file");
     const auto folder = dir / "folder";
@@ -207,7 +210,8 @@ TEST(CompoundFileOnDisk, CreateAndOpenFailures) {
 }
 
 TEST(CompoundFileOnDisk, FileIsReplacedWholeOnCommitAndRelease) {
-    const auto dir = scratchDir();
+    const ScratchDir scratch{"storage"};
+    const auto dir = scratch.path();
     const auto file = dir / "settings.stg";
     {
         ComPtr<IStorage> stg;
@@ -241,7 +245,8 @@ TEST(CompoundFileOnDisk, FileIsReplacedWholeOnCommitAndRelease) {
 }
 
 TEST(CompoundFileOnDisk, OpeningWithoutChangesLeavesTheBytesAlone) {
-    const auto file = scratchDir() / "f.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "f.stg";
     {
         ComPtr<IStorage> stg;
         StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put());
@@ -259,7 +264,8 @@ TEST(CompoundFileOnDisk, OpeningWithoutChangesLeavesTheBytesAlone) {
 }
 
 TEST(CompoundFileOnDisk, ShareModesOfOneFileWithinTheProcess) {
-    const auto file = scratchDir() / "shared.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "shared.stg";
     {
         ComPtr<IStorage> stg;
         StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put());

@@ -135,14 +135,16 @@ Files sampleFiles() {
 }
 
 TEST(Interop, OlefileReadsTreeNamesSizesAndBytes) {
-    const auto file = scratchDir() / "sample.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "sample.stg";
     const Files files = sampleFiles();
     writeFiles(file, files);
     EXPECT_EQ(olefileListing(file), expectedListing(files));
 }
 
 TEST(Interop, SiblingTreesAreRedBlackForAnyNumberOfChildren) {
-    const auto dir = scratchDir();
+    const ScratchDir scratch{"storage"};
+    const auto dir = scratch.path();
     for (int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 33, 100}) {
         Files files;
         for (int i = 0; i < count; ++i)
@@ -154,7 +156,8 @@ TEST(Interop, SiblingTreesAreRedBlackForAnyNumberOfChildren) {
 }
 
 TEST(Interop, OlefileAndGsfReadAFileThatNeedsDifatSectors) {
-    const auto file = scratchDir() / "difat.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "difat.stg";
     const Files files = {{"huge", pattern(110 * 128 * 512, 11)}, {"small", "s"}};
     writeFiles(file, files);
     putFile(file.string() + ".expected", files.at("huge"));
@@ -168,7 +171,8 @@ TEST(Interop, OlefileAndGsfReadAFileThatNeedsDifatSectors) {
 }
 
 TEST(Interop, GsfListsAndCatsWhatWeWrite) {
-    const auto file = scratchDir() / "sample.stg";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "sample.stg";
     const Files files = sampleFiles();
     writeFiles(file, files);
     EXPECT_EQ(gsfListing(file), expectedGsfListing(files));
@@ -198,7 +202,8 @@ void expectReadsAs(IStorage* root, const Files& files) {
 }
 
 TEST(Interop, WeReadWhatGsfWrites) {
-    const auto dir = scratchDir();
+    const ScratchDir scratch{"storage"};
+    const auto dir = scratch.path();
     const auto source = dir / "source";
     const Files files = {
         {"tiny", "t"},
@@ -236,7 +241,8 @@ TEST(Interop, WeReadWhatGsfWrites) {
 }
 
 TEST(Interop, WeReadAHandBuiltVersion4FileWithScatteredSectors) {
-    const auto file = scratchDir() / "v4.cfb";
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch / "v4.cfb";
     const auto r =
         run("/usr/bin/python3 " LYRA_SOURCE_DIR "/tests/platform/com/storage/craft_v4.py " + quoted(file) + " 2>&1");
     ASSERT_EQ(r.status, 0) << r.output;

@@ -11,8 +11,6 @@ const std::string kTool = std::string(LYRA_BIN_DIR) + "/lyra-storage";
 class LyraStorageTool : public testing::Test {
 protected:
     void SetUp() override {
-        dir = scratchDir();
-        file = dir / "settings.stg";
         ComPtr<IStorage> root;
         ASSERT_EQ(StgCreateDocfile(u16(file).c_str(), kCreate, 0, root.put()), S_OK);
         ComPtr<IStorage> accel;
@@ -21,7 +19,8 @@ protected:
         ASSERT_EQ(writeStream(accel.get(), u"1", big), S_OK);
         ASSERT_EQ(writeStream(root.get(), u"\x05Summary", "odd name"), S_OK);
     }
-    std::filesystem::path dir, file;
+    const ScratchDir dir{"storage-tool"};
+    const std::filesystem::path file = dir / "settings.stg";
     const std::string big = pattern(10000, 3);
 };
 

@@ -14,6 +14,7 @@
 #include "platform/com/OleString.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/storage/Storage.h"
+#include "support/ScratchDir.h"
 
 namespace storage_test {
 
@@ -23,15 +24,7 @@ constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE; /
 constexpr DWORD kReadWrite = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;            // 0x12
 constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-// A fresh folder per test under the build tree.
-inline std::filesystem::path scratchDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::path(LYRA_BINARY_DIR) / "test-scratch" / "storage" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using lyra::test::ScratchDir;
 
 inline std::u16string u16(const std::filesystem::path& p) { return lyra::utf8ToUtf16(p.string()); }
 

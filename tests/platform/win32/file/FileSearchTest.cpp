@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/file/FileSearch.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ using Listing = std::vector<std::pair<std::string, DWORD>>;
 class FileSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(LYRA_BINARY_DIR) / "test-home" / "file-search" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(root_);
         fs::create_directories(root_ / "Folder");
         fs::create_directories(root_ / ".secret");
         touch("curve.mid");
@@ -32,10 +30,7 @@ protected:
         touch("locked.mid");
         chmod((root_ / "locked.mid").c_str(), 0444);
     }
-    void TearDown() override {
-        chmod((root_ / "locked.mid").c_str(), 0644);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { chmod((root_ / "locked.mid").c_str(), 0644); }
     void touch(const std::string& name) { std::ofstream(root_ / name) << "x"; }
 
     // Every entry a search yields, in order, or {} with the search's error.
@@ -56,7 +51,8 @@ protected:
         return found;
     }
 
-    fs::path root_;
+    lyra::test::ScratchDir scratch_{"file-search"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FileSearchTest, ListsEveryEntryInNameOrderWithDerivedAttributes) {
