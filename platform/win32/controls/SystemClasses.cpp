@@ -12,6 +12,7 @@
 #include "platform/win32/controls/static/Static.h"
 #include "platform/win32/controls/toolbar/Toolbar.h"
 #include "platform/win32/controls/tooltip/Tooltip.h"
+#include "platform/win32/controls/trackbar/Trackbar.h"
 
 namespace lyra {
 
@@ -33,6 +34,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerToolbarClass,   // "ToolbarWindow32"
     registerTooltipClass,   // "tooltips_class32"
     registerRebarClass,     // "ReBarWindow32"
+    registerTrackbarClass,  // "msctls_trackbar32"
 };
 
 } // namespace
