@@ -7,6 +7,7 @@
 #include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
 #include "platform/win32/controls/listbox/ListBox.h"
+#include "platform/win32/controls/listview/ListView.h"
 #include "platform/win32/controls/rebar/Rebar.h"
 #include "platform/win32/controls/scrollbar/ScrollBar.h"
 #include "platform/win32/controls/static/Static.h"
@@ -27,6 +28,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerListBoxClass,   // "LISTBOX"
     registerComboListClass, // "ComboLBox", the list a combo box drops down
     registerComboBoxClass,  // "COMBOBOX"
+    registerListViewClass,  // "SysListView32"
     registerScrollBarClass, // "SCROLLBAR"
     registerButtonClass,    // "BUTTON"
     registerStaticClass,    // "STATIC"
