@@ -40,6 +40,10 @@ RULES = [
     # interfaces, and they reach the host only through those interfaces.
     Rule("chord/", deny=["bend/", "host/"]),
     Rule("bend/", deny=["chord/", "host/"]),
+    # Beneath the palettes: core rests on the framework, the framework on the
+    # platform alone.
+    Rule("core/", deny=["chord/", "bend/", "host/", "apps/"]),
+    Rule("framework/", allow=["framework/", "platform/"]),
     # The host knows the plug-ins only through the header-only interface
     # definitions of core/host/, which in turn rest on the platform alone.
     Rule("host/", allow=["host/", "platform/", "core/host/"]),

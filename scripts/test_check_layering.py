@@ -47,7 +47,18 @@ TREE = {
         ('#include "platform/win32/WinTypes.h"', False),
         ('#include "core/doc/COMPSDoc.h"', True),
     ],
-    "core/doc/COMPSDoc.cpp": [('#include "framework/Frame.h"', False)],
+    "core/doc/COMPSDoc.cpp": [
+        ('#include "framework/Frame.h"', False),
+        ('#include "core/access/Lock.h"', False),
+        ('#include "chord/vocab/Vocab.h"', True),
+        ('#include "host/SeqHost.h"', True),
+    ],
+    "framework/Frame.cpp": [
+        ('#include "framework/Frame.h"', False),
+        ('#include "platform/win32/WinTypes.h"', False),
+        ('#include "core/doc/COMPSDoc.h"', True),
+        ('#include "bend/doc/Doc.h"', True),
+    ],
     "apps/lyra/main.cpp": [('#include "chord/vocab/Vocab.h"', False)],
     "tests/host/SeqHostTest.cpp": [('#include "chord/vocab/Vocab.h"', False)],
 }
