@@ -10,6 +10,7 @@
 #include "platform/afx/gdi/CDC.h"
 #include "platform/afx/menu/CMenu.h"
 #include "platform/afx/window/CCmdUI.h"
+#include "platform/afx/window/CreationHook.h"
 #include "platform/afx/window/HandleMap.h"
 #include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/WinControls.h"
@@ -121,47 +122,36 @@ CMenu* findMenuHolding(HMENU menu, UINT id) {
 
 namespace lyra::afx {
 
-// Attaches the object being created to its window at the window's first
-// message, before its procedure sees it. One WH_CALLWNDPROC hook per thread
-// serves nested creations (a child created in its parent's OnCreate).
-class CreationHook {
-public:
-    explicit CreationHook(CWnd* wnd) : previous_(t_state.creating) {
-        if (t_state.creationDepth++ == 0)
-            t_state.creationHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CreationHook::proc, nullptr, 0);
-        t_state.creating = wnd;
-    }
-    ~CreationHook() {
-        t_state.creating = previous_;
-        if (--t_state.creationDepth == 0) {
-            ::UnhookWindowsHookEx(t_state.creationHook);
-            t_state.creationHook = nullptr;
-        }
-    }
-    CreationHook(const CreationHook&) = delete;
-    CreationHook& operator=(const CreationHook&) = delete;
+CreationHook::CreationHook(CWnd* wnd) : previous_(t_state.creating) {
+    if (t_state.creationDepth++ == 0)
+        t_state.creationHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CreationHook::proc, nullptr, 0);
+    t_state.creating = wnd;
+}
 
-    // Whether the object was attached (and so will hear of its window's end).
-    static bool pending() { return t_state.creating != nullptr; }
-
-private:
-    static LRESULT proc(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && t_state.creating && !windowMap().lookupPermanent(message->hwnd)) {
-            CWnd* wnd = t_state.creating;
-            t_state.creating = nullptr;
-            wnd->Attach(message->hwnd);
-            wnd->PreSubclassWindow();
-            auto old = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtr(message->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-            if (old != &AfxWndProc)
-                wnd->m_pfnSuper = old;
-        }
-        return ::CallNextHookEx(t_state.creationHook, code, wParam, lParam);
+CreationHook::~CreationHook() {
+    t_state.creating = previous_;
+    if (--t_state.creationDepth == 0) {
+        ::UnhookWindowsHookEx(t_state.creationHook);
+        t_state.creationHook = nullptr;
     }
+}
 
-    CWnd* previous_;
-};
+bool CreationHook::pending() { return t_state.creating != nullptr; }
+
+LRESULT CreationHook::proc(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && t_state.creating && !windowMap().lookupPermanent(message->hwnd)) {
+        CWnd* wnd = t_state.creating;
+        t_state.creating = nullptr;
+        wnd->Attach(message->hwnd);
+        wnd->PreSubclassWindow();
+        auto old = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(message->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+        if (old != &AfxWndProc)
+            wnd->m_pfnSuper = old;
+    }
+    return ::CallNextHookEx(t_state.creationHook, code, wParam, lParam);
+}
 
 } // namespace lyra::afx
 
