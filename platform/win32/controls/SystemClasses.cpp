@@ -14,6 +14,7 @@
 #include "platform/win32/controls/toolbar/Toolbar.h"
 #include "platform/win32/controls/tooltip/Tooltip.h"
 #include "platform/win32/controls/trackbar/Trackbar.h"
+#include "platform/win32/controls/updown/UpDown.h"
 
 namespace lyra {
 
@@ -37,6 +38,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerTooltipClass,   // "tooltips_class32"
     registerRebarClass,     // "ReBarWindow32"
     registerTrackbarClass,  // "msctls_trackbar32"
+    registerUpDownClass,    // "msctls_updown32"
 };
 
 } // namespace
