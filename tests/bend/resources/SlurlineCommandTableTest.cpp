@@ -26,12 +26,6 @@ protected:
     bool inJapanese() const { return GetParam() == lyra::Language::Japanese; }
 };
 
-std::string itemText(HMENU menu, int pos) {
-    char text[256] = {};
-    GetMenuString(menu, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
-    return text;
-}
-
 } // namespace
 
 TEST_P(SlurlineCommandTableTest, AFirstRunGathersTheMenuAndStringCommandsWithTheDefaultKeys) {

@@ -33,12 +33,6 @@ protected:
     }
 };
 
-std::string itemText(HMENU menu, int pos) {
-    char text[256] = {};
-    GetMenuString(menu, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
-    return text;
-}
-
 } // namespace
 
 TEST_F(StrumlineCommandTableTest, MenuGenresComeFirstThenTheStringGenresInCommandListOrder) {

@@ -14,10 +14,18 @@
 #include <string>
 
 #include "framework/accel/CAccelTable.h"
+#include "platform/win32/WinMenu.h"
 #include "platform/win32/resource/Resources.h"
 #include "support/ScratchDir.h"
 
 namespace accel_test {
+
+// The text of a menu item by position, as GetMenuString gives it.
+inline std::string itemText(HMENU menu, int pos) {
+    char text[256] = {};
+    GetMenuString(menu, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
 
 // Registers a resource set under a handle no real module has, for one test.
 class ResourceModule {

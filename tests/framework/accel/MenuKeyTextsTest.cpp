@@ -4,17 +4,14 @@
 
 #include <string>
 
+#include "framework/accel/AccelTestSupport.h"
 #include "framework/accel/MenuKeyTexts.h"
 
 namespace {
 
-constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
+using accel_test::itemText;
 
-std::string itemText(HMENU menu, int pos) {
-    char text[128] = {};
-    GetMenuString(menu, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
-    return text;
-}
+constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
 
 class MenuKeyTextsTest : public testing::Test {
 protected:
