@@ -100,6 +100,8 @@ TEST_F(Accelerators, TablesAreCreatedCopiedAndDestroyed) {
     EXPECT_TRUE(DestroyAcceleratorTable(made));
     EXPECT_FALSE(DestroyAcceleratorTable(made));
     EXPECT_EQ(CopyAcceleratorTable(made, nullptr, 0), 0);
+    SetLastError(0);
     EXPECT_EQ(CreateAcceleratorTable(copy, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(LoadAccelerators(module, MAKEINTRESOURCE(1)), nullptr);
 }

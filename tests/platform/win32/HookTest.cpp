@@ -56,12 +56,18 @@ TEST_F(Hooks, SentMessagesPassTheChainNewestFirstAndPostedOnesDoNot) {
     g_second = nullptr;
     SendMessage(w, WM_SETTINGCHANGE, 0, 0);
     EXPECT_EQ(g_seen, (std::vector<std::pair<int, UINT>>{{1, WM_SETTINGCHANGE}}));
+    SetLastError(0);
     EXPECT_FALSE(UnhookWindowsHookEx(reinterpret_cast<HHOOK>(12345)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
 }
 
 TEST_F(Hooks, OnlyCallWndProcForThisThreadIsOffered) {
+    SetLastError(0);
     EXPECT_EQ(SetWindowsHookEx(2 /* WH_KEYBOARD */, firstHook, nullptr, GetCurrentThreadId()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_FILTER));
+    SetLastError(0);
     EXPECT_EQ(SetWindowsHookEx(WH_CALLWNDPROC, firstHook, nullptr, GetCurrentThreadId() + 1), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
     EXPECT_EQ(SetWindowsHookEx(WH_CALLWNDPROC, nullptr, nullptr, 0), nullptr);
 }
 

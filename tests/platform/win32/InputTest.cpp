@@ -2,6 +2,7 @@
 // mouse routing.
 
 #include "platform/win32/input/Input.h"
+#include "MessageSequence.h"
 #include "WindowFixture.h"
 #include "platform/win32/input/KeyboardLayout.h"
 
@@ -32,8 +33,8 @@ TEST_F(Input, FocusMovesWithKillFocusThenSetFocus) {
     SetFocus(a);
     received().clear();
     EXPECT_EQ(SetFocus(b), a);
-    ASSERT_EQ(sequence({WM_KILLFOCUS, WM_SETFOCUS}),
-              (std::vector<std::pair<HWND, UINT>>{{a, WM_KILLFOCUS}, {b, WM_SETFOCUS}}));
+    const Step focusMove[] = {{a, WM_KILLFOCUS}, {b, WM_SETFOCUS}};
+    ASSERT_TRUE(gotInOrder(focusMove));
     EXPECT_EQ(received()[0].wParam, reinterpret_cast<WPARAM>(b)); // who gains
     EXPECT_EQ(received()[1].wParam, reinterpret_cast<WPARAM>(a)); // who lost
     EXPECT_EQ(GetFocus(), b);
@@ -63,13 +64,10 @@ TEST_F(Input, ActivationDeactivatesTheOldWindowFirstThenFocusesTheNew) {
     EXPECT_EQ(GetActiveWindow(), b);
     received().clear();
     SetActiveWindow(a);
-    using P = std::pair<HWND, UINT>;
-    EXPECT_EQ(sequence({WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}), (std::vector<P>{{b, WM_NCACTIVATE},
-                                                                                                 {b, WM_ACTIVATE},
-                                                                                                 {a, WM_NCACTIVATE},
-                                                                                                 {a, WM_ACTIVATE},
-                                                                                                 {b, WM_KILLFOCUS},
-                                                                                                 {a, WM_SETFOCUS}}));
+    const Step activation[] = {
+        {b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_KILLFOCUS}, {a, WM_SETFOCUS},
+    };
+    EXPECT_TRUE(gotInOrder(activation));
     for (const Received& r : received()) {
         if (r.message == WM_ACTIVATE) {
             EXPECT_EQ(LOWORD(r.wParam), r.hwnd == a ? WA_ACTIVE : WA_INACTIVE);
@@ -98,8 +96,8 @@ TEST_F(Input, AClickActivatesWithClickActiveAfterMouseActivate) {
             EXPECT_EQ(LOWORD(r.wParam), WA_CLICKACTIVE);
         }
     }
-    const auto clicks = messages(inA, {WM_LBUTTONDOWN, WM_LBUTTONUP});
-    EXPECT_EQ(clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    constexpr UINT kClick[] = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    EXPECT_TRUE(gotInOrder(inA, kClick));
 }
 
 TEST_F(Input, NoActivateWindowsAndEatenClicks) {
@@ -155,13 +153,17 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
         lyra::injectClick(at);
         drain();
     }
-    EXPECT_EQ(messages(plain, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
-    EXPECT_EQ(messages(dbl, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    constexpr UINT kButtonDowns[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
+    constexpr UINT kTwoClicks[] = {WM_LBUTTONDOWN, WM_LBUTTONDOWN};
+    constexpr UINT kDoubleClick[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
+    constexpr UINT kOneClick[] = {WM_LBUTTONDOWN};
+    EXPECT_TRUE(sameSequence(messagesAmong(plain, kButtonDowns), kTwoClicks)) << "a class without CS_DBLCLKS";
+    EXPECT_TRUE(sameSequence(messagesAmong(dbl, kButtonDowns), kDoubleClick));
     received().clear();
     lyra::advanceClock(1000); // too late for a double click
     lyra::injectClick({250, 50});
     drain();
-    EXPECT_EQ(messages(dbl, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN}));
+    EXPECT_TRUE(sameSequence(messagesAmong(dbl, kButtonDowns), kOneClick));
 }
 
 TEST_F(Input, KeyMessagesCarryTheCompleteLParam) {

@@ -62,9 +62,21 @@ TEST_F(Menus, LoadMenuBuildsTheTreeFromTheTable) {
 }
 
 TEST_F(Menus, MalformedOrMissingResourcesLoadNothing) {
-    EXPECT_EQ(LoadMenu(module, MAKEINTRESOURCE(4016)), nullptr);
-    EXPECT_EQ(LoadMenu(module, MAKEINTRESOURCE(9999)), nullptr);
-    EXPECT_EQ(LoadMenu(reinterpret_cast<HMODULE>(0x77), MAKEINTRESOURCE(4015)), nullptr);
+    struct Case {
+        HMODULE module;
+        UINT id;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {module, 4016, ERROR_INVALID_DATA},                                     // malformed
+        {module, 9999, ERROR_RESOURCE_NAME_NOT_FOUND},                          // no such menu
+        {reinterpret_cast<HMODULE>(0x77), 4015, ERROR_RESOURCE_NAME_NOT_FOUND}, // no such module
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(LoadMenu(c.module, MAKEINTRESOURCE(c.id)), nullptr) << c.id;
+        EXPECT_EQ(GetLastError(), c.error) << c.id;
+    }
 }
 
 TEST_F(Menus, StatesChangeAndAnswerTheirOldValue) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "MessageSequence.h"
 #include "WindowFixture.h"
 #include "support/ThreadProbe.h"
 
@@ -152,7 +153,8 @@ TEST_F(Messages, PaintIsMadeLazilyFromTheInvalidAreaAndEndsWithBeginPaint) {
     EXPECT_EQ(update.bottom, 20);
     DispatchMessage(&msg); // DefWindowProc's BeginPaint validates
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(messages(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+    constexpr UINT kPaint[] = {WM_PAINT, WM_ERASEBKGND}; // BeginPaint erases
+    EXPECT_TRUE(gotInOrder(w, kPaint));
 }
 
 TEST_F(Messages, HiddenWindowsAreNotPaintedUntilShown) {
@@ -208,8 +210,12 @@ TEST_F(Messages, ADestroyedWindowsTimersAndSendsGoNowhere) {
     lyra::advanceClock(100);
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    SetLastError(0);
     EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    SetLastError(0);
     EXPECT_FALSE(PostMessage(w, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Windows: creation and destruction order, the tree, geometry and hit testing.
 
+#include "MessageSequence.h"
 #include "WindowFixture.h"
 
 using namespace lyra::test;
@@ -13,8 +14,8 @@ class Windows : public WindowTest {};
 TEST_F(Windows, CreationSendsNcCreateCalcSizeCreateSizeMoveInOrder) {
     HWND w = topLevel("order", WS_OVERLAPPEDWINDOW);
     ASSERT_TRUE(w);
-    EXPECT_EQ(messages(w, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}),
-              (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    constexpr UINT kCreation[] = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
+    EXPECT_TRUE(gotInOrder(w, kCreation));
     char text[32];
     EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
     EXPECT_STREQ(text, "order");
@@ -25,15 +26,17 @@ TEST_F(Windows, CreateReturningMinusOneOrNcCreateFalseAbortsTheCreation) {
     answers().push_back({nullptr, WM_CREATE, -1});
     EXPECT_EQ(topLevel("refused"), nullptr);
     // The half-made window was destroyed properly.
-    EXPECT_EQ(messages(nullptr, {WM_CREATE, WM_DESTROY, WM_NCDESTROY}),
-              (std::vector<UINT>{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+    constexpr UINT kCreateUndone[] = {WM_CREATE, WM_DESTROY, WM_NCDESTROY};
+    EXPECT_TRUE(gotInOrder(nullptr, kCreateUndone));
     EXPECT_EQ(GetTopWindow(nullptr), nullptr);
 
     answers().clear();
     received().clear();
     answers().push_back({nullptr, WM_NCCREATE, FALSE});
     EXPECT_EQ(topLevel("refused"), nullptr);
-    EXPECT_EQ(messages(nullptr, {WM_CREATE, WM_NCDESTROY}), (std::vector<UINT>{WM_NCDESTROY}));
+    constexpr UINT kCreateOrNcDestroy[] = {WM_CREATE, WM_NCDESTROY};
+    constexpr UINT kNcCreateUndone[] = {WM_NCDESTROY}; // WM_CREATE never comes
+    EXPECT_TRUE(sameSequence(messagesAmong(nullptr, kCreateOrNcDestroy), kNcCreateUndone));
 }
 
 TEST_F(Windows, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
@@ -43,15 +46,12 @@ TEST_F(Windows, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     HWND b = child(top, 2, {10, 0, 20, 10});
     received().clear();
     ASSERT_TRUE(DestroyWindow(top));
-    using P = std::pair<HWND, UINT>;
-    EXPECT_EQ(sequence({WM_DESTROY, WM_NCDESTROY}), (std::vector<P>{{top, WM_DESTROY},
-                                                                    {a, WM_DESTROY},
-                                                                    {a1, WM_DESTROY},
-                                                                    {b, WM_DESTROY},
-                                                                    {a1, WM_NCDESTROY},
-                                                                    {a, WM_NCDESTROY},
-                                                                    {b, WM_NCDESTROY},
-                                                                    {top, WM_NCDESTROY}}));
+    nameWindows({{top, "top"}, {a, "a"}, {a1, "a1"}, {b, "b"}});
+    const Step destruction[] = {
+        {top, WM_DESTROY},  {a, WM_DESTROY},   {a1, WM_DESTROY},  {b, WM_DESTROY},
+        {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {top, WM_NCDESTROY},
+    };
+    EXPECT_TRUE(gotInOrder(destruction));
     for (HWND h : {top, a, a1, b})
         EXPECT_FALSE(IsWindow(h));
 }
@@ -63,7 +63,9 @@ TEST_F(Windows, OwnedPopupsAreDestroyedBeforeTheirOwner) {
     EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
     received().clear();
     DestroyWindow(owner);
-    EXPECT_EQ(sequence({WM_DESTROY}), (std::vector<std::pair<HWND, UINT>>{{popup, WM_DESTROY}, {owner, WM_DESTROY}}));
+    nameWindows({{popup, "popup"}, {owner, "owner"}});
+    const Step destruction[] = {{popup, WM_DESTROY}, {owner, WM_DESTROY}};
+    EXPECT_TRUE(gotInOrder(destruction));
 }
 
 TEST_F(Windows, ChildrenKeepCreationOrderAndRelationsHold) {
@@ -82,8 +84,12 @@ TEST_F(Windows, ChildrenKeepCreationOrderAndRelationsHold) {
     EXPECT_EQ(GetDlgItem(top, 101), second);
     EXPECT_EQ(GetDlgCtrlID(inner), 200);
     EXPECT_EQ(GetAncestor(inner, GA_ROOT), top);
+    SetLastError(0);
     EXPECT_EQ(CreateWindowEx(0, kRecording, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
+    SetLastError(0);
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
 }
 
 TEST_F(Windows, GeometryMapsBetweenClientWindowAndScreen) {
@@ -109,8 +115,8 @@ TEST_F(Windows, GeometryMapsBetweenClientWindowAndScreen) {
 
     received().clear();
     MoveWindow(c, 30, 40, 100, 50, TRUE);
-    EXPECT_EQ(messages(c, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
-              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    constexpr UINT kMoveAndSize[] = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    EXPECT_TRUE(gotInOrder(c, kMoveAndSize));
     received().clear();
     SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_TRUE(messages(c, {WM_MOVE, WM_SIZE}).empty()); // nothing changed, nothing said
@@ -174,7 +180,8 @@ TEST_F(Windows, EnableWindowSendsEnableAndTakesTheFocusAway) {
     EXPECT_FALSE(EnableWindow(c, FALSE));
     EXPECT_FALSE(IsWindowEnabled(c));
     EXPECT_NE(GetFocus(), c);
-    EXPECT_EQ(messages(c, {WM_KILLFOCUS, WM_ENABLE}), (std::vector<UINT>{WM_KILLFOCUS, WM_ENABLE}));
+    constexpr UINT kDisabling[] = {WM_KILLFOCUS, WM_ENABLE};
+    EXPECT_TRUE(gotInOrder(c, kDisabling));
     EXPECT_TRUE(EnableWindow(c, TRUE));
     SetFocus(c);
     EXPECT_EQ(GetFocus(), c);
@@ -239,7 +246,8 @@ TEST_F(Windows, DestroyingAgainFromItsOwnMessagesIsHarmless) {
     received().clear();
     EXPECT_TRUE(DestroyWindow(c));
     EXPECT_FALSE(IsWindow(c));
-    EXPECT_EQ(messages(c, {WM_DESTROY, WM_NCDESTROY}), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    constexpr UINT kDestroyedOnce[] = {WM_DESTROY, WM_NCDESTROY};
+    EXPECT_TRUE(gotInOrder(c, kDestroyedOnce));
     EXPECT_EQ(GetFocus(), top); // a destroyed child leaves the focus to its parent
     g_selfDestroying = nullptr;
 }
