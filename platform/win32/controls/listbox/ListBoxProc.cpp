@@ -58,6 +58,7 @@ void updateScrollBars(HWND hwnd, ListBoxState& s) {
     const bool keep = (styleOf(hwnd) & LBS_DISABLENOSCROLL) != 0;
     // Showing one bar can change the room the other has; twice settles it.
     for (int pass = 0; pass < 2; ++pass) {
+        const LONG_PTR bars = GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
         RECT client{};
         GetClientRect(hwnd, &client);
         if (s.wantVScroll) {
@@ -81,6 +82,9 @@ void updateScrollBars(HWND hwnd, ListBoxState& s) {
                           0};
             SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
         }
+        // A second pass only when a bar came or went.
+        if ((GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == bars)
+            break;
     }
 }
 

@@ -59,6 +59,7 @@ void updateScrollBars(HWND hwnd, ListViewState& s) {
     if (styleOf(hwnd) & LVS_NOSCROLL)
         return;
     for (int pass = 0; pass < 2; ++pass) {
+        const LONG_PTR bars = GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
         RECT client{};
         GetClientRect(hwnd, &client);
         s.top = std::clamp(s.top, 0, maxTop(hwnd, s));
@@ -79,6 +80,9 @@ void updateScrollBars(HWND hwnd, ListViewState& s) {
                      s.xOffset,
                      0};
         SetScrollInfo(hwnd, SB_HORZ, &h, TRUE);
+        // A second pass only when a bar came or went.
+        if ((GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == bars)
+            break;
     }
 }
 

@@ -115,8 +115,11 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     // it shown, drawn disabled, when it does not.
     if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL))
         lyra::showWindowBar(hwnd, bar, s->scrolls() || (info->fMask & SIF_DISABLENOSCROLL));
+    // Drawn with the frame at the next paint, so that many changes in a row
+    // (a list being filled) draw the bar once.
     if (redraw)
-        lyra::redrawWindowScrollBar(hwnd, bar);
+        if (lyra::Window* w = lyra::findWindow(hwnd))
+            w->frameNeeded = true;
     return pos;
 }
 
@@ -186,7 +189,8 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
             continue;
         if (ScrollBarState* s = lyra::scrollBarStateOf(hwnd, b)) {
             s->disabledArrows = arrows & ESB_DISABLE_BOTH;
-            lyra::redrawWindowScrollBar(hwnd, b);
+            if (lyra::Window* w = lyra::findWindow(hwnd))
+                w->frameNeeded = true;
             any = true;
         }
     }

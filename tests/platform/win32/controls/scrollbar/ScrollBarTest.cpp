@@ -276,6 +276,7 @@ TEST_F(ScrollBarTest, TheThumbIsDrawnWhereThePositionIs) {
     EXPECT_TRUE(thumbAt(25));
     EXPECT_FALSE(thumbAt(150));
     SetScrollPos(h, SB_VERT, 90, TRUE);
+    drain();
     EXPECT_FALSE(thumbAt(25));
     EXPECT_TRUE(thumbAt(216 - 16 - 9));
 }
