@@ -6,6 +6,7 @@
 #include "platform/win32/controls/combobox/ComboBox.h"
 #include "platform/win32/controls/dialog/Dialog.h"
 #include "platform/win32/controls/edit/Edit.h"
+#include "platform/win32/controls/hotkey/HotKey.h"
 #include "platform/win32/controls/listbox/ListBox.h"
 #include "platform/win32/controls/listview/ListView.h"
 #include "platform/win32/controls/rebar/Rebar.h"
@@ -39,6 +40,7 @@ constexpr RegisterFn kSystemClasses[] = {
     registerRebarClass,     // "ReBarWindow32"
     registerTrackbarClass,  // "msctls_trackbar32"
     registerUpDownClass,    // "msctls_updown32"
+    registerHotKeyClass,    // "msctls_hotkey32"
 };
 
 } // namespace
