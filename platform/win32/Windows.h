@@ -2,6 +2,7 @@
 // Everything the stand-in offers of the Win32 user and GDI interfaces, for
 // code written against them.
 
+#include "platform/win32/CommDlg.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinGdi.h"

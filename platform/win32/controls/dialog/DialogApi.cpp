@@ -200,9 +200,9 @@ const DialogResource* templateByName(HINSTANCE instance, LPCSTR name) {
 } // namespace
 
 void focusDialogControl(HWND, HWND control) {
-    if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        SendMessage(control, EM_SETSEL, 0, -1);
     SetFocus(control);
+    if (GetFocus() == control && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessage(control, EM_SETSEL, 0, -1);
 }
 
 } // namespace lyra

@@ -106,6 +106,12 @@ LRESULT defaultHandling(HWND dialog, DialogState& s, UINT message, WPARAM wParam
     case WM_SETFOCUS:
         restoreFocus(dialog, s);
         return 0;
+    case WM_ENTERIDLE:
+        // A modal loop of the dialog's own (a message box over it) idles on
+        // to the dialog's owner, so that whoever watches the outer loop sees it.
+        if (HWND owner = GetWindow(dialog, GW_OWNER))
+            return SendMessage(owner, message, wParam, lParam);
+        return 0;
     default:
         return DefWindowProc(dialog, message, wParam, lParam);
     }
