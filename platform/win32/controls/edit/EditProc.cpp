@@ -407,6 +407,11 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         measure(hwnd, *s);
+        if (s->focused) {
+            // A caret as tall as the new font's line.
+            CreateCaret(hwnd, nullptr, 1, s->lineHeight);
+            ShowCaret(hwnd);
+        }
         placeCaret(hwnd, *s);
         if (lParam)
             redraw(hwnd);

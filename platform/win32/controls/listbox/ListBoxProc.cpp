@@ -455,7 +455,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const int y = GET_Y_LPARAM(lParam);
         RECT client{};
         GetClientRect(hwnd, &client);
-        int item = itemAt(*s, std::min(y, static_cast<int>(client.bottom) - 1));
+        // Dragged past either edge, the selection goes one item beyond what
+        // shows, which scrolls the list by one with every move.
+        int item = y >= client.bottom ? s->top + visibleCount(hwnd, *s) : itemAt(*s, y);
         if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
             if (GetFocus() != hwnd)
                 SetFocus(hwnd);
@@ -491,6 +493,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s->tracking && !s->combo && s->cur != s->curAtPress)
             notify(hwnd, *s, LBN_SELCHANGE);
         s->tracking = false;
+        return 0;
+    case WM_MOUSEWHEEL:
+        setTop(hwnd, *s, s->top - 3 * static_cast<SHORT>(HIWORD(wParam)) / 120);
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:

@@ -204,6 +204,27 @@ TEST_F(ListBoxTest, TheMouseSelectsReportsOncePerPressAndDoubleClicks) {
     EXPECT_TRUE(notifications(h).empty());
 }
 
+TEST_F(ListBoxTest, DraggingPastTheBottomScrollsOneItemPerMove) {
+    HWND h = list(LBS_NOTIFY | WS_VSCROLL, 10);
+    fill(h, 30);
+    injectMouseMove(itemPoint(h, 8));
+    injectMouseButton(MouseButton::Left, true);
+    drain();
+    received().clear();
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    for (int i = 0; i < 3; ++i) {
+        injectMouseMove(POINT{wr.left + 20, wr.bottom + 10 + i});
+        drain();
+    }
+    EXPECT_EQ(SendMessage(h, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(cur(h), 12);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 3);
+    injectMouseButton(MouseButton::Left, false);
+    drain();
+    EXPECT_EQ(notifications(h), (std::vector<WORD>{LBN_SELCHANGE}));
+}
+
 TEST_F(ListBoxTest, WithoutNotifyOnlyFocusChangesAreReported) {
     HWND h = list(WS_VSCROLL);
     fill(h, 4);
