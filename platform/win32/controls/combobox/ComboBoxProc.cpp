@@ -175,6 +175,8 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE: {
         s = attachControlState(hwnd, std::make_unique<ComboBoxState>());
+        // WS_VSCROLL asks for a bar on the list, not on the box.
+        SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) & ~LONG_PTR(WS_VSCROLL | WS_HSCROLL));
         measure(hwnd, *s);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

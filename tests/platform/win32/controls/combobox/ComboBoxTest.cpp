@@ -133,6 +133,11 @@ TEST_F(ComboBoxTest, TheFieldKeepsItsHeightAndTheRestSizesTheList) {
     GetWindowRect(h, &field);
     const int fieldHeight = field.bottom - field.top;
     EXPECT_LT(fieldHeight, 40);
+    // WS_VSCROLL is the list's: the box itself has no bar.
+    EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
+    RECT client{};
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, 160);
     EXPECT_EQ(SendMessage(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), fieldHeight);
     EXPECT_EQ(SendMessage(h, CB_SETDROPPEDWIDTH, 250, 0), 250);
     SendMessage(h, CB_SHOWDROPDOWN, TRUE, 0);
