@@ -36,6 +36,12 @@ LRESULT notifiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             heard().push_back({h->code, nm->iItem, nm->uNewState, nm->uOldState, nm->uChanged, nm->lParam});
             return h->code == LVN_ITEMCHANGING && refuseChanges();
         }
+        if (h->code == LVN_COLUMNCLICK) {
+            const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            heard().push_back({h->code, nm->iSubItem, 0, 0, 0, 0});
+        }
+        if (h->code == NM_RETURN)
+            heard().push_back({h->code, -1, 0, 0, 0, 0});
         if (h->code == NM_CLICK || h->code == NM_DBLCLK) {
             const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
             heard().push_back({h->code, nm->iItem, 0, 0, 0, nm->lParam});
@@ -262,6 +268,28 @@ TEST_F(ListViewTest, ItemsAndSubItemsKeepTheirTextAndParam) {
     EXPECT_EQ(SendMessage(h, LVM_GETITEMCOUNT, 0, 0), 0);
     EXPECT_EQ(heard().size(), 3u);
     EXPECT_EQ(selected(h), -1);
+}
+
+TEST_F(ListViewTest, SortedViewsPlaceItemsByTextAndTheHeaderReportsClicks) {
+    HWND h = view(0, LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING);
+    for (const char* t : {"Redo", "about", "Undo", "10", "9"}) {
+        LVITEM item{LVIF_TEXT, 0, 0, 0, 0, const_cast<LPSTR>(t), 0, 0, 0, 0};
+        SendMessage(h, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i)
+        order.push_back(text(h, i, 0));
+    EXPECT_EQ(order, (std::vector<std::string>{"10", "9", "about", "Redo", "Undo"}));
+
+    heard().clear();
+    const int keyLeft = static_cast<int>(SendMessage(h, LVM_GETCOLUMNWIDTH, 0, 0));
+    click(h, keyLeft + 10, 5);
+    click(h, 10, 5);
+    SetFocus(h);
+    press(VK_RETURN);
+    EXPECT_EQ(heard(),
+              (std::vector<Heard>{
+                  {LVN_COLUMNCLICK, 1, 0, 0, 0, 0}, {LVN_COLUMNCLICK, 0, 0, 0, 0, 0}, {NM_RETURN, -1, 0, 0, 0, 0}}));
 }
 
 TEST_F(ListViewTest, SingleSelectionKeepsOneSelectedItemForTheProgramToo) {
