@@ -77,15 +77,17 @@ function(lyra_plugin_library name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map)
 endfunction()
 
-# lyra_test_dir(NAME LIBS ...): one test executable from every *Test.cpp of
-# the current folder, registered with CTest test by test.
+# lyra_test_dir(NAME [LIBS ...] [SOURCES ...]): one test executable from every
+# *Test.cpp of the current folder (and SOURCES), registered with CTest test by
+# test. A test folder without a *Test.cpp stops the configuration, as a
+# source folder without sources does.
 function(lyra_test_dir name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-  list(APPEND srcs ${ARG_SOURCES})
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has no *Test.cpp; the test executable ${name} would be empty.")
   endif()
+  list(APPEND srcs ${ARG_SOURCES})
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
