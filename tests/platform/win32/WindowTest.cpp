@@ -1,5 +1,7 @@
 // Windows: creation and destruction order, the tree, geometry and hit testing.
 
+#include <functional>
+
 #include "MessageSequence.h"
 #include "WindowFixture.h"
 
@@ -170,6 +172,37 @@ TEST_F(Windows, WindowLongsHoldStylesIdsProceduresAndExtraBytes) {
     EXPECT_EQ(GetProp(top, "x"), reinterpret_cast<HANDLE>(7));
     EXPECT_EQ(RemoveProp(top, "x"), reinterpret_cast<HANDLE>(7));
     EXPECT_EQ(GetProp(top, "x"), nullptr);
+}
+
+TEST_F(Windows, FailingCallsLeaveTheReasonInGetLastError) {
+    HWND top = topLevel("longs", WS_POPUP);
+    HWND gone = topLevel("gone", WS_POPUP);
+    DestroyWindow(gone);
+    WNDCLASS taken{};
+    taken.lpfnWndProc = recordingProc;
+    taken.lpszClassName = kRecording;
+    MSG msg;
+    struct Case {
+        const char* call;
+        std::function<bool()> fails;
+        LONG error;
+    };
+    const Case cases[] = {
+        {"GetWindowLongPtr past the extra bytes", [&] { return GetWindowLongPtr(top, 64) == 0; }, ERROR_INVALID_INDEX},
+        {"GetWindowLongPtr of a destroyed window", [&] { return GetWindowLongPtr(gone, GWL_STYLE) == 0; },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"RegisterClass of a name taken", [&] { return RegisterClass(&taken) == 0; }, ERROR_CLASS_ALREADY_EXISTS},
+        {"RegisterClass of nothing", [] { return RegisterClass(nullptr) == 0; }, ERROR_INVALID_PARAMETER},
+        {"PostThreadMessage to no thread", [] { return !PostThreadMessage(0x7FFFFFF, WM_USER, 0, 0); },
+         ERROR_INVALID_THREAD_ID},
+        {"GetMessage for a destroyed window", [&] { return GetMessage(&msg, gone, 0, 0) == -1; },
+         ERROR_INVALID_WINDOW_HANDLE},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_TRUE(c.fails()) << c.call;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.call;
+    }
 }
 
 TEST_F(Windows, EnableWindowSendsEnableAndTakesTheFocusAway) {
