@@ -26,6 +26,8 @@ public:
     // not be made.
     virtual INT_PTR DoModal();
     // Modeless; FALSE when the template is missing or the dialog refused.
+    // CWnd's Create stays callable beside these.
+    using CWnd::Create;
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);

@@ -45,9 +45,8 @@ struct ThreadState {
 thread_local ThreadState t_state;
 
 // Button messages and codes the command-update items use.
-constexpr UINT kGetCheck = 0x00F0;   // BM_GETCHECK
-constexpr UINT kSetCheck = 0x00F1;   // BM_SETCHECK
-constexpr UINT kNextDlgCtl = 0x0028; // WM_NEXTDLGCTL
+constexpr UINT kGetCheck = 0x00F0; // BM_GETCHECK
+constexpr UINT kSetCheck = 0x00F1; // BM_SETCHECK
 
 // A command's state as its update handler leaves it, for commands from menus
 // and accelerators: a disabled command is not carried out.
