@@ -158,8 +158,18 @@ TEST_F(ComboBoxTest, TheFieldKeepsItsHeightAndTheRestSizesTheList) {
     for (int i = 0; i < 10; ++i)
         SendMessage(small, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
     SendMessage(small, CB_SHOWDROPDOWN, TRUE, 0);
-    ASSERT_NE(droppedList(), nullptr);
-    EXPECT_TRUE(GetWindowLong(droppedList(), GWL_STYLE) & WS_VSCROLL);
+    HWND shortList = droppedList();
+    ASSERT_NE(shortList, nullptr);
+    EXPECT_TRUE(GetWindowLong(shortList, GWL_STYLE) & WS_VSCROLL);
+    // Its bar's down arrow scrolls the list and leaves it down.
+    RECT lr{};
+    GetWindowRect(shortList, &lr);
+    advanceClock(1000);
+    injectClick(POINT{lr.right - 1 - 8, lr.bottom - 1 - 8});
+    drain();
+    EXPECT_EQ(SendMessage(small, CB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_TRUE(SendMessage(small, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetCapture(), shortList);
 }
 
 TEST_F(ComboBoxTest, ItemMessagesGoToTheListAndProgramChangesAreNotReported) {

@@ -241,6 +241,22 @@ TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheRightEdge) {
     EXPECT_EQ(static_cast<SHORT>(LOWORD(SendMessage(scrolling, EM_POSFROMCHAR, 0, 0))), 1);
 }
 
+TEST_F(EditTest, AlignmentPlacesATextThatFits) {
+    RECT area{};
+    int width = 0;
+    std::vector<int> starts; // where "abc" begins, for left, centre and right
+    for (DWORD style : {ES_LEFT, ES_CENTER, ES_RIGHT}) {
+        HWND h = edit(style, "abc");
+        SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        starts.push_back(static_cast<SHORT>(LOWORD(SendMessage(h, EM_POSFROMCHAR, 0, 0))));
+        width = static_cast<SHORT>(LOWORD(SendMessage(h, EM_POSFROMCHAR, 3, 0))) - starts.back();
+        DestroyWindow(h);
+    }
+    EXPECT_EQ(starts[0], area.left);
+    EXPECT_NEAR(starts[1], area.left + (area.right - area.left - width) / 2, 1);
+    EXPECT_EQ(starts[2] + width, area.right);
+}
+
 TEST_F(EditTest, ReadOnlyEditRefusesTypingButCopiesAndTakesReplaceSel) {
     HWND h = focused(ES_AUTOHSCROLL | ES_READONLY, "fixed");
     const int beeps = beepCount();
