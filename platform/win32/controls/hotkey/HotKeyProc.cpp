@@ -4,6 +4,7 @@
 
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinInput.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/hotkey/HotKey.h"
 #include "platform/win32/resource/Resources.h"
 #include "platform/win32/window/WindowClass.h"
@@ -12,7 +13,7 @@ namespace lyra {
 
 namespace {
 
-HotKey* rawState(HWND hwnd) { return reinterpret_cast<HotKey*>(GetWindowLongPtr(hwnd, 0)); }
+HotKey* rawState(HWND hwnd) { return controlState<HotKey>(hwnd); }
 
 std::string keyName(UINT vk, bool extended) {
     const UINT scan = MapVirtualKey(vk, MAPVK_VK_TO_VSC);
@@ -59,8 +60,7 @@ void setHotKey(HotKey& hk, BYTE key, BYTE modifiers, bool byUser) {
     InvalidateRect(hk.hwnd, nullptr, TRUE);
     placeCaret(hk);
     if (byUser)
-        SendMessage(GetParent(hk.hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hk.hwnd)), EN_CHANGE),
-                    reinterpret_cast<LPARAM>(hk.hwnd));
+        notifyParent(hk.hwnd, EN_CHANGE);
 }
 
 void onKeyDown(HotKey& hk, UINT vk, LPARAM lParam) {
@@ -89,7 +89,7 @@ HotKey* stateFor(HWND hwnd, UINT message) {
     if (message == WM_NCCREATE) {
         auto fresh = std::make_unique<HotKey>();
         fresh->hwnd = hwnd;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -100,8 +100,7 @@ LRESULT CALLBACK hotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY: {
-        std::unique_ptr<HotKey> doomed(hk);
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<HotKey>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_ERASEBKGND:
@@ -231,7 +230,7 @@ ATOM registerHotKeyClass() {
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = hotKeyProc;
-    wc.cbWndExtra = sizeof(HotKey*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
     wc.lpszClassName = HOTKEY_CLASS;
     return registerSystemClass(wc);

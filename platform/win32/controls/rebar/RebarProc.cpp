@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win32/WinInput.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/rebar/Rebar.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kRowDragSlack = 4; // how far past the bar a gripper goes to start a row
 
-Rebar* rawState(HWND hwnd) { return reinterpret_cast<Rebar*>(GetWindowLongPtr(hwnd, 0)); }
+Rebar* rawState(HWND hwnd) { return controlState<Rebar>(hwnd); }
 
 // Whether the caller's record reaches a field (older callers pass shorter ones).
 #define LYRA_HAS_FIELD(info, field) ((info).cbSize >= offsetof(REBARBANDINFO, field) + sizeof((info).field))
@@ -221,7 +222,7 @@ Rebar* stateFor(HWND hwnd, UINT message, LPARAM lParam) {
         auto fresh = std::make_unique<Rebar>();
         fresh->hwnd = hwnd;
         fresh->notify = reinterpret_cast<const CREATESTRUCT*>(lParam)->hwndParent;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -239,8 +240,7 @@ LRESULT CALLBACK rebarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         layoutRebar(*rb);
         return 0;
     case WM_NCDESTROY: {
-        std::unique_ptr<Rebar> doomed(rb);
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<Rebar>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_SIZE:
@@ -469,7 +469,7 @@ ATOM registerRebarClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = rebarProc;
-    wc.cbWndExtra = sizeof(Rebar*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = REBARCLASSNAME;
     return registerSystemClass(wc);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/WinInput.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/toolbar/Toolbar.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -268,14 +269,14 @@ int addBitmap(Toolbar& tb, int count, const TBADDBITMAP* add) {
     return first;
 }
 
-Toolbar* rawState(HWND hwnd) { return reinterpret_cast<Toolbar*>(GetWindowLongPtr(hwnd, 0)); }
+Toolbar* rawState(HWND hwnd) { return controlState<Toolbar>(hwnd); }
 
 Toolbar* stateFor(HWND hwnd, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto fresh = std::make_unique<Toolbar>();
         fresh->hwnd = hwnd;
         fresh->notify = reinterpret_cast<const CREATESTRUCT*>(lParam)->hwndParent;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -305,8 +306,7 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         tb->images = nullptr;
         return 0;
     case WM_NCDESTROY: {
-        std::unique_ptr<Toolbar> doomed(tb);
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<Toolbar>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_SIZE:
@@ -604,7 +604,7 @@ ATOM registerToolbarClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = toolbarProc;
-    wc.cbWndExtra = sizeof(Toolbar*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = TOOLBARCLASSNAME;
     return registerSystemClass(wc);

@@ -6,6 +6,7 @@
 
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinSystem.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/tooltip/Tooltip.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -19,7 +20,7 @@ constexpr UINT_PTR kLeaveTimer = 3; // notices the mouse leaving without a relay
 constexpr UINT kLeavePollMs = 100;
 constexpr int kCursorHeight = 20; // the tip goes this far below the cursor's hot spot
 
-Tooltip* rawState(HWND hwnd) { return reinterpret_cast<Tooltip*>(GetWindowLongPtr(hwnd, 0)); }
+Tooltip* rawState(HWND hwnd) { return controlState<Tooltip>(hwnd); }
 
 // ---- tool windows watched for TTF_SUBCLASS --------------------------------------------
 struct Watched {
@@ -287,7 +288,7 @@ Tooltip* stateFor(HWND hwnd, UINT message) {
         fresh->initialDelay = dbl;
         fresh->autopopDelay = dbl * 10;
         fresh->reshowDelay = dbl / 5;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -312,10 +313,9 @@ LRESULT CALLBACK tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             removeTool(*tt, static_cast<int>(tt->tools.size()) - 1);
         return 0;
     case WM_NCDESTROY: {
-        std::unique_ptr<Tooltip> doomed(tt);
-        SetWindowLongPtr(hwnd, 0, 0);
-        if (doomed->ownFont)
-            DeleteObject(doomed->ownFont);
+        if (tt->ownFont)
+            DeleteObject(tt->ownFont);
+        destroyControlState<Tooltip>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_NCHITTEST:
@@ -518,7 +518,7 @@ ATOM registerTooltipClass() {
     WNDCLASS wc{};
     wc.style = CS_SAVEBITS | CS_GLOBALCLASS;
     wc.lpfnWndProc = tooltipProc;
-    wc.cbWndExtra = sizeof(Tooltip*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = TOOLTIPS_CLASS;
     return registerSystemClass(wc);

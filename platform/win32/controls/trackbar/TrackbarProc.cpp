@@ -6,6 +6,7 @@
 
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinInput.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/trackbar/Trackbar.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -17,9 +18,9 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 500; // a held page click repeats after this ...
 constexpr UINT kRepeatMs = 100;      // ... and then this often
 
-Trackbar* rawState(HWND hwnd) { return reinterpret_cast<Trackbar*>(GetWindowLongPtr(hwnd, 0)); }
+Trackbar* rawState(HWND hwnd) { return controlState<Trackbar>(hwnd); }
 
-void notifyParent(Trackbar& tb, WORD code) {
+void notifyScroll(Trackbar& tb, WORD code) {
     if (!tb.notify)
         return;
     const WORD pos = code == TB_THUMBPOSITION || code == TB_THUMBTRACK ? static_cast<WORD>(tb.position) : 0;
@@ -101,7 +102,7 @@ bool pageToward(Trackbar& tb, POINT pt) {
         return false; // the thumb passed the point
     tb.repeatCode = up ? TB_PAGEUP : TB_PAGEDOWN;
     moveTo(tb, tb.position + (up ? -tb.pageSize : tb.pageSize));
-    notifyParent(tb, static_cast<WORD>(tb.repeatCode));
+    notifyScroll(tb, static_cast<WORD>(tb.repeatCode));
     return true;
 }
 
@@ -127,7 +128,7 @@ void onMouseMove(Trackbar& tb, POINT pt) {
     if (tb.dragging) {
         const TrackbarGeometry g = trackbarGeometry(tb);
         if (moveTo(tb, pixelToPosition(tb, g, along(tb, pt) - tb.dragOffset)))
-            notifyParent(tb, TB_THUMBTRACK);
+            notifyScroll(tb, TB_THUMBTRACK);
         return;
     }
     if (tb.repeatCode >= 0)
@@ -142,9 +143,9 @@ void endMouse(Trackbar& tb, bool released) {
     if (GetCapture() == tb.hwnd)
         ReleaseCapture();
     if (wasDragging && released)
-        notifyParent(tb, TB_THUMBPOSITION);
+        notifyScroll(tb, TB_THUMBPOSITION);
     if (wasDragging || wasPaging)
-        notifyParent(tb, TB_ENDTRACK);
+        notifyScroll(tb, TB_ENDTRACK);
 }
 
 Trackbar* stateFor(HWND hwnd, UINT message, LPARAM lParam) {
@@ -152,7 +153,7 @@ Trackbar* stateFor(HWND hwnd, UINT message, LPARAM lParam) {
         auto fresh = std::make_unique<Trackbar>();
         fresh->hwnd = hwnd;
         fresh->notify = reinterpret_cast<const CREATESTRUCT*>(lParam)->hwndParent;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -165,8 +166,7 @@ LRESULT CALLBACK trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     const bool redraw = wParam != 0;
     switch (message) {
     case WM_NCDESTROY: {
-        std::unique_ptr<Trackbar> doomed(tb);
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<Trackbar>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_ERASEBKGND:
@@ -198,14 +198,14 @@ LRESULT CALLBACK trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (!keyStep(*tb, static_cast<UINT>(wParam), code, target))
             return DefWindowProc(hwnd, message, wParam, lParam);
         moveTo(*tb, target);
-        notifyParent(*tb, code);
+        notifyScroll(*tb, code);
         return 0;
     }
     case WM_KEYUP: {
         WORD code = 0;
         int target = 0;
         if (keyStep(*tb, static_cast<UINT>(wParam), code, target))
-            notifyParent(*tb, TB_ENDTRACK);
+            notifyScroll(*tb, TB_ENDTRACK);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -379,7 +379,7 @@ ATOM registerTrackbarClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = trackbarProc;
-    wc.cbWndExtra = sizeof(Trackbar*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = TRACKBAR_CLASS;
     return registerSystemClass(wc);

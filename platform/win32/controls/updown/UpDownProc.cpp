@@ -12,6 +12,7 @@
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinSystem.h"
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/updown/UpDown.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -23,7 +24,7 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 500; // a held arrow repeats after this ...
 constexpr UINT kRepeatMs = 100;      // ... and then this often
 
-UpDown* rawState(HWND hwnd) { return reinterpret_cast<UpDown*>(GetWindowLongPtr(hwnd, 0)); }
+UpDown* rawState(HWND hwnd) { return controlState<UpDown>(hwnd); }
 
 // ---- the buddy's keys (UDS_ARROWKEYS) and end ------------------------------------------------
 struct Buddy {
@@ -225,7 +226,7 @@ UpDown* stateFor(HWND hwnd, UINT message, LPARAM lParam) {
         auto fresh = std::make_unique<UpDown>();
         fresh->hwnd = hwnd;
         fresh->notify = reinterpret_cast<const CREATESTRUCT*>(lParam)->hwndParent;
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(fresh.release()));
+        attachControlState(hwnd, std::move(fresh));
     }
     return rawState(hwnd);
 }
@@ -247,8 +248,7 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         ud->buddy = nullptr;
         return 0;
     case WM_NCDESTROY: {
-        std::unique_ptr<UpDown> doomed(ud);
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<UpDown>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_ERASEBKGND:
@@ -444,7 +444,7 @@ ATOM registerUpDownClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = upDownProc;
-    wc.cbWndExtra = sizeof(UpDown*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = UPDOWN_CLASS;
     return registerSystemClass(wc);
