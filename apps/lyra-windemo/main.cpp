@@ -1,4 +1,4 @@
-// lyra-windemo [--screenshot FILE]
+// lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE]
 //
 // Without arguments: shows the demo on the X display ($DISPLAY) and runs
 // until its window closes. With --screenshot: builds the same window on the
@@ -10,6 +10,7 @@
 
 #include "DemoResources.h"
 #include "DemoWindow.h"
+#include "Gallery.h"
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/display/X11Display.h"
 #include "platform/win32/input/Input.h"
@@ -92,10 +93,13 @@ int main(int argc, char** argv) {
     demo::registerDemoResources(instance);
     demo::registerDemoWindowClass(instance);
     lyra::Desktop::instance().setSize(kDesktopWidth, kDesktopHeight);
+    if (argc >= 2 && std::strcmp(argv[1], "--gallery") == 0)
+        return demo::runGallery(argc, argv, instance);
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
         return screenshot(argv[2], instance);
     if (argc != 1) {
-        std::fprintf(stderr, "usage: lyra-windemo [--screenshot FILE]\n");
+        std::fprintf(stderr,
+                     "usage: lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE]\n");
         return 2;
     }
     return interactive(instance);

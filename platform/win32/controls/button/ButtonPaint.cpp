@@ -211,8 +211,8 @@ void paintButton(HWND hwnd, HDC dc, const ButtonState& s) {
             DrawFocusRect(dc, &focus);
         }
     } else if (type == BS_GROUPBOX) {
+        // Only the frame and the label: what the frame surrounds shows through.
         HBRUSH back = parentBrush(hwnd, dc, WM_CTLCOLORSTATIC);
-        FillRect(dc, &client, back);
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
         RECT frame = client;
