@@ -92,6 +92,13 @@ void close(HWND hwnd, ComboBoxState& s, bool ok) {
         notifyParent(hwnd, CBN_SELCHANGE);
 }
 
+int listRows(const ComboBoxState& s) {
+    RECT r{};
+    GetClientRect(s.list, &r);
+    const int item = std::max(1, static_cast<int>(toList(s, LB_GETITEMHEIGHT, 0, 0)));
+    return std::max(1, static_cast<int>(r.bottom) / item);
+}
+
 // Keys that move the selection, with the list down or not; each move is a
 // change the parent hears at once.
 bool move(HWND hwnd, ComboBoxState& s, UINT vk) {
@@ -99,11 +106,8 @@ bool move(HWND hwnd, ComboBoxState& s, UINT vk) {
     if (n == 0)
         return false;
     const int cur = selection(s);
-    const int page =
-        s.dropped
-            ? std::max(1,
-                       static_cast<int>(s.droppedHeight / std::max<LRESULT>(1, toList(s, LB_GETITEMHEIGHT, 0, 0))) - 1)
-            : 1;
+    // Page keys move by the rows the open list shows, less one.
+    const int page = s.dropped ? std::max(1, listRows(s) - 1) : 1;
     int next = cur;
     switch (vk) {
     case VK_UP:

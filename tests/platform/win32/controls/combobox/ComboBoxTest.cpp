@@ -96,9 +96,12 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionOnceEachWithTheListUpOrDown) {
         {'D', {}, 7, false, {CBN_SELCHANGE}}, // then "DADGAD"
         {VK_F4, {}, 7, true, {CBN_DROPDOWN}},
         {VK_UP, {}, 6, true, {CBN_SELCHANGE}},
-        {VK_RETURN, {}, 6, false, {CBN_SELENDOK, CBN_CLOSEUP}},
-        {VK_DOWN, {VK_MENU}, 6, true, {CBN_DROPDOWN}},
-        {VK_ESCAPE, {}, 6, false, {CBN_SELENDCANCEL, CBN_CLOSEUP}},
+        {VK_NEXT, {}, 8, true, {CBN_SELCHANGE}},  // a page of nine rows, held at the end
+        {VK_PRIOR, {}, 0, true, {CBN_SELCHANGE}}, // eight back
+        {VK_DOWN, {}, 1, true, {CBN_SELCHANGE}},
+        {VK_RETURN, {}, 1, false, {CBN_SELENDOK, CBN_CLOSEUP}},
+        {VK_DOWN, {VK_MENU}, 1, true, {CBN_DROPDOWN}},
+        {VK_ESCAPE, {}, 1, false, {CBN_SELENDCANCEL, CBN_CLOSEUP}},
     };
     for (const Step& s : steps) {
         received().clear();
