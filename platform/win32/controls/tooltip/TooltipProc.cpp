@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/win32/WinInput.h"
@@ -27,9 +28,15 @@ struct Watched {
     WNDPROC previous = nullptr;
     std::vector<HWND> tooltips;
 };
+// Windows of several threads may be watched: the map is only touched under
+// its lock, and nothing is called out while it is held.
 std::map<HWND, Watched>& watched() {
     static std::map<HWND, Watched> map;
     return map;
+}
+std::mutex& watchedLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 bool isMouseMessage(UINT m) {
@@ -38,19 +45,24 @@ bool isMouseMessage(UINT m) {
 }
 
 LRESULT CALLBACK watchedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = watched().find(hwnd);
-    if (it == watched().end())
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    const WNDPROC previous = it->second.previous;
+    Watched entry;
+    {
+        std::lock_guard guard(watchedLock());
+        auto it = watched().find(hwnd);
+        if (it == watched().end())
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        entry = it->second;
+        if (message == WM_NCDESTROY)
+            watched().erase(it);
+    }
+    const WNDPROC previous = entry.previous;
     if (isMouseMessage(message)) {
         MSG msg{hwnd, message, wParam, lParam, GetMessageTime(), {}};
         GetCursorPos(&msg.pt);
-        const std::vector<HWND> tooltips = it->second.tooltips;
-        for (HWND tt : tooltips)
+        for (HWND tt : entry.tooltips)
             SendMessage(tt, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     }
     if (message == WM_NCDESTROY) {
-        watched().erase(hwnd);
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_WNDPROC)) == watchedProc)
             SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     }
@@ -60,6 +72,7 @@ LRESULT CALLBACK watchedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 void watch(HWND window, HWND tooltip) {
     if (!IsWindow(window))
         return;
+    std::lock_guard guard(watchedLock());
     auto [it, fresh] = watched().try_emplace(window);
     if (fresh)
         it->second.previous =
@@ -68,6 +81,7 @@ void watch(HWND window, HWND tooltip) {
 }
 
 void unwatch(HWND window, HWND tooltip) {
+    std::lock_guard guard(watchedLock());
     auto it = watched().find(window);
     if (it == watched().end())
         return;

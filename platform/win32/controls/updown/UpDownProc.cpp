@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/win32/WinUser.h" // before WinControls.h, which builds on it
@@ -31,19 +32,31 @@ struct Buddy {
     WNDPROC previous = nullptr;
     HWND updown = nullptr;
 };
+// Buddies of several threads may be watched: the map is only touched under
+// its lock, and nothing is called out while it is held.
 std::map<HWND, Buddy>& buddies() {
     static std::map<HWND, Buddy> map;
     return map;
+}
+std::mutex& buddiesLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 void stepBy(UpDown& ud, int direction);
 void release(UpDown& ud);
 
 LRESULT CALLBACK buddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = buddies().find(hwnd);
-    if (it == buddies().end())
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    const Buddy b = it->second;
+    Buddy b;
+    {
+        std::lock_guard guard(buddiesLock());
+        auto it = buddies().find(hwnd);
+        if (it == buddies().end())
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        b = it->second;
+        if (message == WM_NCDESTROY)
+            buddies().erase(it);
+    }
     if ((message == WM_KEYDOWN || message == WM_KEYUP) && (wParam == VK_UP || wParam == VK_DOWN)) {
         UpDown* ud = IsWindow(b.updown) ? rawState(b.updown) : nullptr;
         if (ud && (ud->style() & UDS_ARROWKEYS)) {
@@ -58,7 +71,6 @@ LRESULT CALLBACK buddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
     }
     if (message == WM_NCDESTROY) {
-        buddies().erase(hwnd);
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_WNDPROC)) == buddyProc)
             SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(b.previous));
         if (UpDown* ud = IsWindow(b.updown) ? rawState(b.updown) : nullptr)
@@ -71,6 +83,7 @@ LRESULT CALLBACK buddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void watchBuddy(UpDown& ud) {
     if (!ud.buddy)
         return;
+    std::lock_guard guard(buddiesLock());
     auto [it, fresh] = buddies().try_emplace(ud.buddy);
     it->second.updown = ud.hwnd;
     if (fresh)
@@ -79,6 +92,7 @@ void watchBuddy(UpDown& ud) {
 }
 
 void unwatchBuddy(UpDown& ud) {
+    std::lock_guard guard(buddiesLock());
     auto it = buddies().find(ud.buddy);
     if (it == buddies().end() || it->second.updown != ud.hwnd)
         return;

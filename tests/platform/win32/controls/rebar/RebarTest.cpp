@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/CommCtrl.h"
@@ -11,11 +12,32 @@ namespace {
 
 using lyra::test::received;
 
+// The notification codes the frame got, taken as they come (the records
+// live only for the call).
+std::vector<UINT>& codes() {
+    static std::vector<UINT> list;
+    return list;
+}
+LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY)
+        codes().push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+    return lyra::test::recordingProc(hwnd, message, wParam, lParam);
+}
+
 class RebarTest : public lyra::test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        frame_ = topLevel("frame", WS_POPUP | WS_VISIBLE, {0, 0, 700, 400});
+        static const bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = frameProc;
+            wc.lpszClassName = "RebarFrame";
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        codes().clear();
+        frame_ = topLevel("frame", WS_POPUP | WS_VISIBLE, {0, 0, 700, 400}, "RebarFrame");
     }
 
     HWND makeRebar(int width, DWORD style = RBS_BANDBORDERS) {
@@ -55,11 +77,13 @@ protected:
         return r.bottom - r.top;
     }
     int heightChanges() {
-        int n = 0;
-        for (const auto& r : received())
-            if (r.hwnd == frame_ && r.message == WM_NOTIFY && r.wParam == 0xE804)
-                ++n;
-        return n;
+        const auto n = std::count(codes().begin(), codes().end(), RBN_HEIGHTCHANGE);
+        codes().clear();
+        return static_cast<int>(n);
+    }
+    int childSizes() {
+        const auto n = std::count(codes().begin(), codes().end(), RBN_CHILDSIZE);
+        return static_cast<int>(n);
     }
     int rows() { return static_cast<int>(SendMessage(rebar_, RB_GETROWCOUNT, 0, 0)); }
     int barHeight() { return static_cast<int>(SendMessage(rebar_, RB_GETBARHEIGHT, 0, 0)); }
@@ -82,15 +106,18 @@ TEST_F(RebarTest, ANarrowBarPutsBandsOnMoreRowsAndGrowsTaller) {
         int rows;
         int height; // rows of 20 and etched borders of 2 between them
     };
-    for (const Case& c : {Case{600, 1, 20}, Case{400, 2, 42}, Case{300, 3, 64}, Case{330, 2, 42}, Case{700, 1, 20}}) {
-        received().clear();
+    for (const Case& c :
+         {Case{650, 1, 20}, Case{400, 2, 42}, Case{300, 3, 64}, Case{310, 3, 64}, Case{330, 2, 42}, Case{700, 1, 20}}) {
+        codes().clear();
         const int before = barHeight();
         SetWindowPos(rebar_, nullptr, 0, 0, c.width, windowHeight(), SWP_NOMOVE | SWP_NOZORDER);
         EXPECT_EQ(rows(), c.rows) << c.width;
         EXPECT_EQ(barHeight(), c.height) << c.width;
         EXPECT_EQ(windowHeight(), c.height) << c.width;
-        // The frame hears of each change of height, and only of those.
-        EXPECT_EQ(heightChanges() > 0, before != c.height) << c.width;
+        // Each child is placed again; the frame hears of each change of
+        // height, once, and only of those.
+        EXPECT_EQ(childSizes(), 3) << c.width;
+        EXPECT_EQ(heightChanges(), before != c.height ? 1 : 0) << c.width;
     }
     // At 300 each band is alone in its row and as wide as the bar.
     SetWindowPos(rebar_, nullptr, 0, 0, 300, 10, SWP_NOMOVE | SWP_NOZORDER);
@@ -220,12 +247,12 @@ TEST_F(RebarTest, DraggingAGripperMovesTheBandsEdgeOrGivesItARow) {
     EXPECT_EQ(bandRect(1).right - bandRect(1).left, 10 + 100 + 2);
 
     // Below the bar: a row of its own, and the bar grows.
-    received().clear();
+    codes().clear();
     lyra::injectMouseMove({grip.x, grip.y + 40});
     drain();
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(windowHeight(), 42);
-    EXPECT_GT(heightChanges(), 0);
+    EXPECT_EQ(heightChanges(), 1);
     lyra::injectMouseButton(lyra::MouseButton::Left, false);
     drain();
     EXPECT_EQ(GetCapture(), nullptr);

@@ -391,6 +391,14 @@ TEST_F(ToolbarTest, ItsTooltipAsksTheParentForTheButtonsText) {
     lyra::injectClick(centreOf(tb, 3));
     drain();
     EXPECT_FALSE(IsWindowVisible(tip));
+    TBBUTTON more{};
+    more.iBitmap = 0;
+    more.idCommand = 40000;
+    more.fsState = TBSTATE_ENABLED;
+    SendMessage(tb, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&more));
+    EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 4);
+    SendMessage(tb, TB_DELETEBUTTON, 0, 0);
+    EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
     DestroyWindow(frame);
     EXPECT_FALSE(IsWindow(tip));
 }
