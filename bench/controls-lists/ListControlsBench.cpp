@@ -143,6 +143,25 @@ void BM_ListViewPaint200x2(benchmark::State& state) {
 }
 BENCHMARK(BM_ListViewPaint200x2)->Unit(benchmark::kMicrosecond);
 
+// One typed character in an edit that already holds a long line: the edit
+// measures its text again and repaints.
+void BM_EditTypeIntoLongText(benchmark::State& state) {
+    HWND h = CreateWindow("Edit", std::string(static_cast<std::size_t>(state.range(0)), 'm').c_str(),
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 420, 300, 24, frame(), nullptr,
+                          nullptr, nullptr);
+    SetFocus(h);
+    SendMessage(h, EM_SETSEL, state.range(0), state.range(0));
+    pump();
+    for (auto _ : state) {
+        SendMessage(h, WM_CHAR, 'x', 0);
+        SendMessage(h, WM_CHAR, '\b', 0);
+        UpdateWindow(h);
+    }
+    DestroyWindow(h);
+    pump();
+}
+BENCHMARK(BM_EditTypeIntoLongText)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -37,14 +37,19 @@ void measure(HWND hwnd, EditState& s) {
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     s.lineHeight = tm.tmHeight;
-    for (std::size_t pos = 0;; pos = nextStop(s.text, pos)) {
-        SIZE size{};
-        if (pos > 0)
-            GetTextExtentPoint32(dc, s.text.c_str(), static_cast<int>(pos), &size);
+    // Text is laid out by whole advances without kerning, so a prefix is as
+    // wide as its characters together: one measurement per character.
+    int x = 0;
+    for (std::size_t pos = 0;;) {
         s.stops.push_back(pos);
-        s.xs.push_back(size.cx);
+        s.xs.push_back(x);
         if (pos >= s.text.size())
             break;
+        const std::size_t next = nextStop(s.text, pos);
+        SIZE size{};
+        GetTextExtentPoint32(dc, s.text.c_str() + pos, static_cast<int>(next - pos), &size);
+        x += size.cx;
+        pos = next;
     }
 }
 
