@@ -212,6 +212,24 @@ TEST_F(ScrollBarTest, TheControlNotifiesItsParentWithItselfInLParam) {
     EXPECT_EQ(codes(), (std::vector<WORD>{SB_LINELEFT, SB_ENDSCROLL}));
 }
 
+TEST_F(ScrollBarTest, TheFocusedControlTurnsKeysIntoCodes) {
+    HWND script = CreateWindowEx(0, "ScrollScript", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, parent(), nullptr,
+                                 nullptr, nullptr);
+    HWND bar = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 200, script, nullptr,
+                              nullptr, nullptr);
+    SetFocus(bar);
+    drain();
+    const std::pair<UINT, WORD> keys[] = {{VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+                                          {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM}};
+    for (const auto& [key, code] : keys) {
+        scrolls().clear();
+        press(key);
+        ASSERT_EQ(scrolls().size(), 2u) << key;
+        EXPECT_EQ(scrolls()[0], (Scroll{script, WM_VSCROLL, code, 0, bar})) << key;
+        EXPECT_EQ(scrolls()[1].code, SB_ENDSCROLL) << key;
+    }
+}
+
 TEST_F(ScrollBarTest, PositionsStayWithinTheRangeLessAPage) {
     HWND h = scrolled();
     struct Case {
