@@ -486,6 +486,23 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case TB_GETROWS:
         return tb->rows;
+    case TB_SETROWS: {
+        // The buttons in that many rows of equal count (the last may be shorter).
+        const int wanted = std::max(1, static_cast<int>(LOWORD(wParam)));
+        const int count = static_cast<int>(tb->buttons.size());
+        const int perRow = std::max(1, (count + wanted - 1) / wanted);
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON& b = tb->buttons[static_cast<std::size_t>(i)];
+            const bool last = (i + 1) % perRow == 0 && i + 1 < count;
+            b.fsState = static_cast<BYTE>(last ? b.fsState | TBSTATE_WRAP : b.fsState & ~TBSTATE_WRAP);
+        }
+        relayout(*tb);
+        if (auto* bounds = reinterpret_cast<RECT*>(lParam)) {
+            const SIZE extent = toolbarExtent(*tb);
+            *bounds = RECT{0, 0, extent.cx, extent.cy};
+        }
+        return 0;
+    }
     case TB_SETINDENT:
         tb->indent = static_cast<int>(wParam);
         relayout(*tb);

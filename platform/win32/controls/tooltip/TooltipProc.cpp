@@ -492,6 +492,17 @@ LRESULT CALLBACK tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case TTM_POP:
         pop(*tt);
         return 0;
+    case TTM_UPDATE:
+        // The showing tip takes its tool's text again.
+        if (tt->shown && tt->current >= 0) {
+            tt->shownText = toolText(*tt, tt->current);
+            if (tt->shown) {
+                const SIZE size = measure(*tt, tt->shownText);
+                SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+        }
+        return 0;
     case TTM_SETTIPBKCOLOR:
         tt->background = static_cast<COLORREF>(wParam);
         InvalidateRect(hwnd, nullptr, TRUE);

@@ -275,6 +275,20 @@ TEST_F(ToolbarTest, WrappedButtonsStartANewRow) {
     EXPECT_EQ(max.cy, r.bottom);
 }
 
+TEST_F(ToolbarTest, SetRowsSpreadsTheButtonsOverThatManyRows) {
+    HWND tb = makeToolbar();
+    RECT bounds{};
+    SendMessage(tb, TB_SETROWS, MAKEWPARAM(2, TRUE), reinterpret_cast<LPARAM>(&bounds));
+    EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 2);
+    EXPECT_EQ(itemRect(tb, 1).top, 2);  // Open, Save in the first row
+    EXPECT_EQ(itemRect(tb, 2).top, 24); // the separator and Record in the second
+    EXPECT_EQ(itemRect(tb, 3).left, 8);
+    EXPECT_EQ(bounds.right, 46);
+    EXPECT_EQ(bounds.bottom, 46);
+    SendMessage(tb, TB_SETROWS, MAKEWPARAM(1, TRUE), 0);
+    EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 1);
+}
+
 TEST_F(ToolbarTest, AutoSizeFollowsTheParentUnlessTheStylesSayOtherwise) {
     struct Case {
         const char* name;

@@ -183,6 +183,13 @@ TEST_F(TooltipTest, TheTextComesFromTheToolItsWindowOrAStringResource) {
     SendMessage(tip_, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&ti));
     EXPECT_EQ(text(1), "Changed");
 
+    // TTM_UPDATE asks again while the tip shows.
+    callbackText() = "Third";
+    codes().clear();
+    SendMessage(tip_, TTM_UPDATE, 0, 0);
+    EXPECT_EQ(notifications(), std::vector<UINT>{TTN_NEEDTEXT});
+    EXPECT_TRUE(visible());
+
     // An empty text shows nothing.
     callbackText().clear();
     moveTo({200, 200});
