@@ -12,6 +12,7 @@
 
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/controls/DialogFixture.h"
+#include "support/ScratchDir.h"
 
 using namespace lyra::test;
 using lyra::injectClick;
@@ -26,16 +27,14 @@ constexpr int kFileList = 1120, kFolderList = 1121, kFileName = 1152;
 
 class FileDialog : public ControlTest {
 protected:
-    fs::path root;
+    lyra::test::ScratchDir scratch{"lyra-filedlg"};
+    const fs::path root = scratch.path();
     char file[MAX_PATH] = "*.CHD";
     OPENFILENAME ofn{};
     HWND owner = nullptr;
 
     void SetUp() override {
         ControlTest::SetUp();
-        root = fs::temp_directory_path() / ("lyra-filedlg-" + std::to_string(getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "sub");
         for (const fs::path& p : {root / "a.CHD", root / "b.chd", root / "notes.txt", root / "sub" / "inner.CHD"})
             std::ofstream(p) << "x";
@@ -48,10 +47,6 @@ protected:
         ofn.lpstrInitialDir = rootText.assign(root.string()).c_str();
         ofn.lpstrDefExt = "CHD";
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    }
-    void TearDown() override {
-        ControlTest::TearDown();
-        fs::remove_all(root);
     }
     std::string rootText;
 
