@@ -33,9 +33,13 @@ void applyBandInfo(Rebar& rb, Band& b, const REBARBANDINFO& info) {
     if (mask & RBBIM_IMAGE)
         b.image = info.iImage;
     if (mask & RBBIM_CHILD) {
-        if (b.child && b.child != info.hwndChild && IsWindow(b.child))
+        // The rebar itself or a window it lies in cannot become its child.
+        HWND wanted = info.hwndChild;
+        if (wanted && (wanted == rb.hwnd || !IsWindow(wanted) || IsChild(wanted, rb.hwnd)))
+            wanted = nullptr;
+        if (b.child && b.child != wanted && IsWindow(b.child))
             ShowWindow(b.child, SW_HIDE);
-        b.child = info.hwndChild;
+        b.child = wanted;
         if (b.child && GetParent(b.child) != rb.hwnd)
             SetParent(b.child, rb.hwnd);
     }

@@ -229,7 +229,7 @@ HWND setBuddy(UpDown& ud, HWND buddy) {
     const HWND old = ud.buddy;
     if (old)
         unwatchBuddy(ud);
-    ud.buddy = buddy && IsWindow(buddy) ? buddy : nullptr;
+    ud.buddy = buddy && buddy != ud.hwnd && IsWindow(buddy) ? buddy : nullptr;
     watchBuddy(ud);
     alignToBuddy(ud);
     return old;

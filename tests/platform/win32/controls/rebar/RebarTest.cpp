@@ -259,6 +259,23 @@ TEST_F(RebarTest, DraggingAGripperMovesTheBandsEdgeOrGivesItARow) {
     EXPECT_EQ(bandRect(1).top, 22);
 }
 
+TEST_F(RebarTest, TheRebarOrItsFrameCannotBecomeABandsChild) {
+    makeRebar(600);
+    for (HWND wrong : {rebar_, frame_}) {
+        REBARBANDINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE;
+        info.hwndChild = wrong;
+        info.cyMinChild = 20;
+        EXPECT_TRUE(SendMessage(rebar_, RB_INSERTBAND, 0, reinterpret_cast<LPARAM>(&info)));
+        info.fMask = RBBIM_CHILD;
+        SendMessage(rebar_, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.hwndChild, nullptr);
+    }
+    EXPECT_EQ(GetParent(rebar_), frame_);
+    EXPECT_EQ(barHeight(), 20);
+}
+
 TEST_F(RebarTest, ChildrensCommandsGoOnToTheFrame) {
     makeRebar(600);
     HWND c = addBand(13010, 100, 20);
