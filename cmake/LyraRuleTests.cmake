@@ -12,6 +12,8 @@ add_test(NAME rules.clone-path COMMAND ${Python3_EXECUTABLE} ${scripts}/check-cl
 
 add_test(NAME rules.layering COMMAND ${Python3_EXECUTABLE} ${scripts}/check-layering.py)
 add_test(NAME rules.layering-check COMMAND ${Python3_EXECUTABLE} ${scripts}/test_check_layering.py)
+add_test(NAME rules.test-habits COMMAND ${Python3_EXECUTABLE} ${scripts}/check-tests.py)
+add_test(NAME rules.test-habits-check COMMAND ${Python3_EXECUTABLE} ${scripts}/test_check_tests.py)
 
 # The format check reads the list of tracked files from git.
 find_program(LYRA_CLANG_FORMAT clang-format)
