@@ -137,6 +137,22 @@ TEST(ImageList, AnExplicitMaskDecidesWhichPixelsAreTransparent) {
     ImageList_Destroy(plain);
 }
 
+TEST(ImageList, ReplacingAnImageKeepsTheOthersAndTheCount) {
+    HIMAGELIST list = ImageList_Create(4, 2, ILC_COLOR24 | ILC_MASK, 2, 2);
+    Canvas strip(8, 2, 0);
+    ImageList_AddMasked(list, makeStrip(strip), kKey);
+    Canvas yellow(4, 2, kYellow);
+    ASSERT_TRUE(ImageList_Replace(list, 0, yellow.bitmap(), nullptr));
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    Canvas canvas(4, 2, kBlue);
+    ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.at(1, 0), kYellow); // no mask given: all of it opaque
+    ImageList_Draw(list, 1, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.at(0, 0), kGreen);
+    EXPECT_FALSE(ImageList_Replace(list, 2, yellow.bitmap(), nullptr));
+    ImageList_Destroy(list);
+}
+
 TEST(ImageList, DrawingIsClippedToTheDestination) {
     HIMAGELIST list = ImageList_Create(4, 2, ILC_COLOR24 | ILC_MASK, 2, 2);
     Canvas strip(8, 2, 0);
