@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/button/Button.h"
 
 namespace lyra {
@@ -190,7 +191,7 @@ void paintButton(HWND hwnd, HDC dc, const ButtonState& s) {
     const DWORD type = style & BS_TYPEMASK;
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     const std::string text = textOf(hwnd);
-    HGDIOBJ oldFont = SelectObject(dc, s.font ? static_cast<HGDIOBJ>(s.font) : GetStockObject(SYSTEM_FONT));
+    const SelectedFont font(dc, s.font);
     const bool pushLike = (style & BS_PUSHLIKE) && type != BS_GROUPBOX;
 
     if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || pushLike) {
@@ -245,7 +246,6 @@ void paintButton(HWND hwnd, HDC dc, const ButtonState& s) {
             DrawFocusRect(dc, &drawn);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 void drawOwnerButton(HWND hwnd, HDC dc, const ButtonState& s, UINT action) {
@@ -258,9 +258,8 @@ void drawOwnerButton(HWND hwnd, HDC dc, const ButtonState& s, UINT action) {
     dis.hwndItem = hwnd;
     dis.hDC = dc;
     GetClientRect(hwnd, &dis.rcItem);
-    HGDIOBJ oldFont = SelectObject(dc, s.font ? static_cast<HGDIOBJ>(s.font) : GetStockObject(SYSTEM_FONT));
+    const SelectedFont font(dc, s.font);
     SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-    SelectObject(dc, oldFont);
 }
 
 } // namespace lyra

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/button/Button.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -16,11 +17,6 @@ bool isCheckType(DWORD type) {
 }
 bool isRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 bool isPushLike(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_PUSHLIKE) != 0; }
-
-void notifyParent(HWND hwnd, WORD code) {
-    SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
-                reinterpret_cast<LPARAM>(hwnd));
-}
 
 // Redraws what a change of the check or push state shows: the box of a check
 // box or radio button, the whole of any other button. Owner-drawn buttons are
@@ -122,7 +118,7 @@ bool notifiesDoubleClicks(HWND hwnd) {
 
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(std::make_unique<ButtonState>().release()));
+        attachControlState(hwnd, std::make_unique<ButtonState>());
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     ButtonState* s = buttonState(hwnd);
@@ -131,8 +127,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD type = buttonType(hwnd);
     switch (message) {
     case WM_NCDESTROY:
-        std::unique_ptr<ButtonState>(s).reset();
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<ButtonState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
         if (type == BS_GROUPBOX)
@@ -280,7 +275,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-ButtonState* buttonState(HWND hwnd) { return reinterpret_cast<ButtonState*>(GetWindowLongPtr(hwnd, 0)); }
+ButtonState* buttonState(HWND hwnd) { return controlState<ButtonState>(hwnd); }
 
 DWORD buttonType(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
@@ -288,7 +283,7 @@ ATOM registerButtonClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = buttonProc;
-    wc.cbWndExtra = sizeof(void*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.lpszClassName = "Button";
     return registerSystemClass(wc);
 }

@@ -149,11 +149,10 @@ bool giveBack(OPENFILENAME& ofn, const std::string& path) {
     return true;
 }
 
-void warn(HWND dialog, const std::string& text, const Session& s) {
+void warn(HWND dialog, const std::string& text) {
     char title[128] = {};
     GetWindowText(dialog, title, sizeof title);
     MessageBox(dialog, text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
-    (void)s;
     SetFocus(GetDlgItem(dialog, kFileName));
 }
 
@@ -183,11 +182,11 @@ void accept(HWND dialog, Session& s) {
         path += std::string(".") + s.ofn->lpstrDefExt;
     const std::string folder = parentFolder(path);
     if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !isFolder(folder)) {
-        warn(dialog, format(texts().noPath, folder), s);
+        warn(dialog, format(texts().noPath, folder));
         return;
     }
     if (!s.save && (flags & OFN_FILEMUSTEXIST) && !isFile(path)) {
-        warn(dialog, format(texts().notFound, path), s);
+        warn(dialog, format(texts().notFound, path));
         return;
     }
     if (s.save && (flags & OFN_OVERWRITEPROMPT) && isFile(path)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/button/Button.h"
 #include "platform/win32/controls/static/Static.h"
 
@@ -124,9 +125,8 @@ void paintStatic(HWND hwnd, HDC dc, const StaticState& s) {
         format |= DT_VCENTER;
     else if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-    HGDIOBJ oldFont = SelectObject(dc, s.font ? static_cast<HGDIOBJ>(s.font) : GetStockObject(SYSTEM_FONT));
+    const SelectedFont font(dc, s.font);
     drawControlText(dc, textOf(hwnd), client, format, enabled, nullptr);
-    SelectObject(dc, oldFont);
 }
 
 } // namespace lyra

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/win32/controls/ControlWindow.h"
 #include "platform/win32/controls/static/Static.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -51,15 +52,9 @@ LRESULT setImage(HWND hwnd, StaticState& s, WPARAM type, LPARAM image) {
     return s.ownsImage ? 0 : old;
 }
 
-void notifyClick(HWND hwnd, WORD code) {
-    SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
-                reinterpret_cast<LPARAM>(hwnd));
-}
-
 LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        StaticState* s = std::make_unique<StaticState>().release();
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(s));
+        StaticState* s = attachControlState(hwnd, std::make_unique<StaticState>());
         if (GetWindowLongPtr(hwnd, GWL_STYLE) & SS_SUNKEN)
             SetWindowLongPtr(hwnd, GWL_EXSTYLE, GetWindowLongPtr(hwnd, GWL_EXSTYLE) | WS_EX_STATICEDGE);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -76,8 +71,7 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCDESTROY:
         releaseImage(*s);
-        std::unique_ptr<StaticState>(s).reset();
-        SetWindowLongPtr(hwnd, 0, 0);
+        destroyControlState<StaticState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
         if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & SS_NOTIFY))
@@ -110,10 +104,10 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_LBUTTONDOWN:
-        notifyClick(hwnd, STN_CLICKED);
+        notifyParent(hwnd, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
-        notifyClick(hwnd, STN_DBLCLK);
+        notifyParent(hwnd, STN_DBLCLK);
         return 0;
     case STM_SETICON:
         return setImage(hwnd, *s, IMAGE_ICON, static_cast<LPARAM>(wParam));
@@ -130,13 +124,13 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-StaticState* staticState(HWND hwnd) { return reinterpret_cast<StaticState*>(GetWindowLongPtr(hwnd, 0)); }
+StaticState* staticState(HWND hwnd) { return controlState<StaticState>(hwnd); }
 
 ATOM registerStaticClass() {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = staticProc;
-    wc.cbWndExtra = sizeof(void*);
+    wc.cbWndExtra = kControlExtraBytes;
     wc.lpszClassName = "Static";
     return registerSystemClass(wc);
 }

@@ -318,15 +318,12 @@ TEST_F(Dialog, AModalDialogDisablesItsOwnerUntilItEnds) {
     HWND owner = scriptedOwner();
     bool ownerDisabled = false;
     bool ownerGotClick = true;
-    script().push_back([&](HWND dialog) {
+    script().push_back([&](HWND) {
         ownerDisabled = !IsWindowEnabled(owner);
         received().clear();
         RECT r{};
         GetWindowRect(owner, &r);
-        RECT dr{};
-        GetWindowRect(dialog, &dr);
         injectClick(POINT{r.right - 20, r.bottom - 20}); // outside the dialog, on the owner
-        (void)dr;
     });
     script().push_back([&](HWND dialog) {
         ownerGotClick = !messages(owner, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty();
