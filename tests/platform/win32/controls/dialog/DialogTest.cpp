@@ -382,3 +382,28 @@ TEST_F(Dialog, ControlColoursComeFromTheDialogProcedure) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, TheDefaultButtonsRingMovesWithDmSetDefId) {
+    HWND d = modeless();
+    HWND ok = GetDlgItem(d, IDOK), push = GetDlgItem(d, kPush);
+    EXPECT_EQ(pixelAt(ok, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_NE(pixelAt(push, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    SendMessage(d, DM_SETDEFID, kPush, 0);
+    EXPECT_EQ(SendMessage(d, DM_GETDEFID, 0, 0), MAKELONG(kPush, DC_HASDEFID));
+    EXPECT_NE(pixelAt(ok, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(pixelAt(push, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+}
+
+TEST_F(Dialog, NextDlgCtlMovesTheFocusLikeTab) {
+    HWND d = modeless();
+    SendMessage(d, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, kCheck));
+    SendMessage(d, WM_NEXTDLGCTL, 1, FALSE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, kRadio1));
+    SendMessage(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDCANCEL)), TRUE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDCANCEL));
+}
+
+} // namespace
