@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 extern char** environ;
 
 namespace {
@@ -32,13 +34,11 @@ int run(std::vector<std::string> args) {
 TEST(Gallery, WritesItsPictureInBothLanguages) {
     for (const char* lang : {"en", "ja"}) {
         SCOPED_TRACE(lang);
-        const std::filesystem::path png =
-            std::filesystem::temp_directory_path() / ("lyra-gallery-" + std::to_string(getpid()) + "-" + lang + ".png");
-        std::filesystem::remove(png);
+        const lyra::test::ScratchDir scratch{"lyra-gallery"};
+        const std::filesystem::path png = scratch / "gallery.png";
         EXPECT_EQ(run({"--gallery", "--lang", lang, "--screenshot", png.string()}), 0);
         EXPECT_TRUE(std::filesystem::exists(png));
         EXPECT_GT(std::filesystem::file_size(png), 10000u) << "a picture with something in it";
-        std::filesystem::remove(png);
     }
 }
 
