@@ -407,3 +407,47 @@ TEST_F(Dialog, NextDlgCtlMovesTheFocusLikeTab) {
 }
 
 } // namespace
+
+namespace {
+
+// A module's templates by id, in the user's language.
+TEST_F(Dialog, TemplatesByIdComeFromTheModulesResourcesInTheUsersLanguage) {
+    static const lyra::DialogControlResource buttons[] = {
+        {"Button", "OK", IDOK, 10, 10, 50, 14, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP}};
+    static const lyra::DialogResource english[] = {
+        {4200, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 80, 40, "Setup", "MS Sans Serif", 8, buttons}};
+    static const lyra::DialogResource japanese[] = {{4200, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 80, 40,
+                                                     "チャンネル設定", "ＭＳ Ｐゴシック", 9, buttons}};
+    static const lyra::ResourceSet englishSet{.dialogs = english};
+    static const lyra::ResourceSet japaneseSet{.dialogs = japanese};
+    const auto module = reinterpret_cast<HMODULE>(0x4200);
+    lyra::registerResources(module, lyra::Language::English, &englishSet);
+    lyra::registerResources(module, lyra::Language::Japanese, &japaneseSet);
+    struct Case {
+        lyra::Language language;
+        const char* caption;
+    };
+    for (const Case& c : {Case{lyra::Language::English, "Setup"}, Case{lyra::Language::Japanese, "チャンネル設定"}}) {
+        lyra::setUserLanguageOverride(&c.language);
+        HWND owner = scriptedOwner();
+        std::string caption;
+        script().push_back([&](HWND dialog) {
+            char text[64] = {};
+            GetWindowText(dialog, text, sizeof text);
+            caption = text;
+            injectKeyPress(VK_RETURN);
+        });
+        EXPECT_EQ(DialogBoxParam(module, MAKEINTRESOURCE(4200), owner, endingDialogProc, 0), IDOK);
+        EXPECT_EQ(caption, c.caption);
+        HWND modelessOne = CreateDialogParam(module, "#4200", nullptr, recordingDialogProc, 0);
+        ASSERT_TRUE(modelessOne);
+        char text[64] = {};
+        GetWindowText(modelessOne, text, sizeof text);
+        EXPECT_STREQ(text, c.caption);
+        DestroyWindow(modelessOne);
+        DestroyWindow(owner);
+    }
+    lyra::unregisterResources(module);
+}
+
+} // namespace

@@ -81,6 +81,8 @@ protected:
                     injectKeyPress(VK_OEM_5);
                 else if (c == '*')
                     injectKeyPress('8', {VK_SHIFT});
+                else if (c == '/')
+                    injectKeyPress(VK_OEM_2);
                 else if (c == '.')
                     injectKeyPress(VK_OEM_PERIOD);
                 else
@@ -223,6 +225,20 @@ TEST_F(FileDialog, ErrorsAreReported) {
     WORD needed = 0;
     std::memcpy(&needed, tiny, sizeof needed);
     EXPECT_EQ(needed, (root / "new.CHD").string().size() + 1);
+}
+
+TEST_F(FileDialog, APathThatDoesNotExistIsRefused) {
+    std::string message;
+    script().push_back([&](HWND) { typeAndEnter("nowhere/new"); });
+    script().push_back([&](HWND box) {
+        message = messageOf(box);
+        injectKeyPress(VK_RETURN);
+    });
+    script().push_back([&](HWND) { injectKeyPress(VK_ESCAPE); });
+    ofn.Flags |= OFN_PATHMUSTEXIST;
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_NE(message.find("Path does not exist"), std::string::npos) << message;
+    EXPECT_NE(message.find((root / "nowhere").string()), std::string::npos) << message;
 }
 
 } // namespace
