@@ -202,6 +202,36 @@ TEST_F(MenuBarTest, AClickOnAnotherWindowClosesTheMenusAndReachesThatWindow) {
     DestroyWindow(other);
 }
 
+TEST_F(MenuBarTest, TheFirstMoveAfterADropDownOpensIsIgnored) {
+    TestPage& page = makePage();
+    click(barItem(kFile));
+    lyra::injectMouseMove(dropItem(dropDown(), kPrint));
+    pump();
+    EXPECT_EQ(dropDown()->GetSelection(), -1);
+    lyra::injectMouseMove(dropItem(dropDown(), kOpen));
+    pump();
+    EXPECT_EQ(dropDown()->GetSelection(), kOpen);
+    // Over no item of the drop-down (its edge) the selection stays.
+    CRect menu;
+    dropDown()->GetWindowRect(&menu);
+    lyra::injectMouseMove({menu.left + 1, menu.top + 1});
+    pump();
+    EXPECT_EQ(dropDown()->GetSelection(), kOpen);
+    (void)page;
+}
+
+TEST_F(MenuBarTest, AnotherWindowTakingTheCaptureClosesTheMenus) {
+    TestPage& page = makePage();
+    click(barItem(kFile));
+    ASSERT_TRUE(page.bar.IsMenuOpen());
+    SetCapture(host_);
+    pump();
+    EXPECT_FALSE(page.bar.IsMenuOpen());
+    EXPECT_EQ(page.bar.GetHotState(), CMenuBar::kNormal);
+    EXPECT_EQ(GetCapture(), host_);
+    ReleaseCapture();
+}
+
 TEST_F(MenuBarTest, HoveringASubMenuItemOpensItAfter200Milliseconds) {
     TestPage& page = makePage();
     click(barItem(kFile));
@@ -304,6 +334,30 @@ TEST_F(MenuBarTest, AUniqueMnemonicCarriesOutItsCommandOnce) {
     EXPECT_EQ(dropDown()->GetChild()->GetSelection(), 0);
     press('D');
     EXPECT_EQ(page.log.commands, (std::vector<UINT>{ID_OPEN, ID_NOTHING, ID_DEEP}));
+}
+
+TEST_F(MenuBarTest, LettersWithAltHeldInAnOpenMenuAreMnemonicsOfTheBarsDropDown) {
+    TestPage& page = makePage();
+    // Alt stays down: F opens File, M (WM_SYSKEYDOWN) opens More.
+    lyra::injectKey(VK_MENU, true);
+    pump();
+    press('F');
+    press('M');
+    ASSERT_TRUE(page.bar.IsMenuOpen());
+    ASSERT_TRUE(dropDown()->GetChild());
+    // O is Open of File, though the sub-menu is the deepest drop-down.
+    press('O');
+    lyra::injectKey(VK_MENU, false);
+    pump();
+    EXPECT_FALSE(page.bar.IsMenuOpen());
+    EXPECT_EQ(page.log.commands, std::vector<UINT>{ID_OPEN});
+
+    // Alt pressed again while a menu is open closes it.
+    press('F', {VK_MENU});
+    ASSERT_TRUE(page.bar.IsMenuOpen());
+    press('O', {VK_MENU});
+    EXPECT_FALSE(page.bar.IsMenuOpen());
+    EXPECT_EQ(page.log.commands, std::vector<UINT>{ID_OPEN});
 }
 
 TEST_F(MenuBarTest, ArrowsMoveOverTheItemsAndBetweenTheMenus) {
