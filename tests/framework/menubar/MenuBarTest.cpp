@@ -261,6 +261,20 @@ TEST_F(MenuBarTest, HoveringASubMenuItemOpensItAfter200Milliseconds) {
     EXPECT_FALSE(page.bar.IsMenuOpen());
 }
 
+TEST_F(MenuBarTest, DestroyingThePageWithAMenuOpenTakesTheDropDownsWithIt) {
+    TestPage& page = makePage();
+    press('F', {VK_MENU});
+    press('M');
+    HWND outer = dropDown()->m_hWnd;
+    HWND child = dropDown()->GetChild()->m_hWnd;
+    page.DestroyWindow();
+    pump();
+    EXPECT_FALSE(IsWindow(outer));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(GetCapture(), nullptr);
+    page_.reset();
+}
+
 // ---- the keyboard -------------------------------------------------------------------------------
 
 TEST_F(MenuBarTest, AltThenALetterOpensThatMenuWithItsFirstItemSelected) {
