@@ -99,6 +99,23 @@ struct Line {
     int width = 0;
 };
 
+// Japanese text (kana, kanji, full-width forms) may break between any two
+// characters, except before closing punctuation and the long vowel mark.
+bool isWide(char32_t c) {
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool breaksBetween(char32_t before, char32_t after) {
+    if (!isWide(before) && !isWide(after))
+        return false;
+    if (before == U' ' || after == U' ')
+        return false; // a space is broken at itself
+    constexpr char32_t kNoBreakBefore[] = {U'、', U'。', U'，', U'．', U'）', U'」', U'』', U'ー', U'・', U'？', U'！'};
+    for (char32_t c : kNoBreakBefore)
+        if (after == c)
+            return false;
+    return true;
+}
+
 std::vector<Line> layoutText(FontInstance& font, std::string_view text, UINT format, int maxWidth) {
     const std::u32string all = lyra::decodeUtf8(text);
     std::vector<Line> lines(1);
@@ -143,17 +160,27 @@ std::vector<Line> layoutText(FontInstance& font, std::string_view text, UINT for
                     wrapped.push_back(Line{rest, underline, 0});
                     break;
                 }
-                // Break after the last space that keeps the line inside the width.
+                // Break at the last space that keeps the line inside the
+                // width (the space goes), or between two characters where
+                // one is Japanese (both stay).
                 std::size_t cut = std::u32string::npos;
+                std::size_t skip = 1;
                 int w = 0;
                 for (std::size_t k = 0; k < rest.size(); ++k) {
+                    if (k > 0 && breaksBetween(rest[k - 1], rest[k])) {
+                        cut = k;
+                        skip = 0;
+                    }
                     w += font.advance(rest[k]);
                     if (w > maxWidth)
                         break;
-                    if (rest[k] == U' ')
+                    if (rest[k] == U' ') {
                         cut = k;
+                        skip = 1;
+                    }
                 }
                 if (cut == std::u32string::npos) {
+                    skip = 1;
                     cut = rest.find(U' ');
                     if (cut == std::u32string::npos) {
                         wrapped.push_back(Line{rest, underline, 0});
@@ -161,8 +188,9 @@ std::vector<Line> layoutText(FontInstance& font, std::string_view text, UINT for
                     }
                 }
                 wrapped.push_back(Line{rest.substr(0, cut), underline < static_cast<int>(cut) ? underline : -1, 0});
-                underline = underline > static_cast<int>(cut) ? underline - static_cast<int>(cut) - 1 : -1;
-                rest = rest.substr(cut + 1);
+                const int next = static_cast<int>(cut + skip);
+                underline = underline >= next ? underline - next : -1;
+                rest = rest.substr(cut + skip);
             }
         }
         lines = std::move(wrapped);

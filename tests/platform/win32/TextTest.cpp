@@ -225,3 +225,40 @@ TEST_F(Text, DisabledTextIsEmbossedInHighlightAndShadow) {
     EXPECT_GT(darker, 5);
     EXPECT_EQ(tooDark, 0);
 }
+
+// Word breaks: at spaces for Latin text, between any two characters of
+// Japanese text, never before closing punctuation, and nothing is lost.
+TEST_F(Text, WordBreakWrapsJapaneseBetweenCharacters) {
+    Page p(200, 200);
+    p.use("ＭＳ Ｐゴシック", -12);
+    struct Case {
+        const char* text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"二行に折り返すほど長いラベルの例です。", 120, 2},
+        {"A label long enough to wrap onto a second line.", 120, 3},
+        {"短い", 120, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RECT one{0, 0, 0, 0};
+        const int lineHeight = DrawText(p.dc, "X", -1, &one, DT_CALCRECT | DT_SINGLELINE);
+        RECT r{0, 0, c.width, 0};
+        const int h = DrawText(p.dc, c.text, -1, &r, DT_CALCRECT | DT_WORDBREAK);
+        EXPECT_EQ(h, c.lines * lineHeight);
+        EXPECT_LE(r.right, c.width) << "every line fits";
+    }
+    // "。" stays with the character before it: a width that would leave it
+    // alone at the start of the next line takes the character along.
+    RECT whole{0, 0, 0, 0};
+    DrawText(p.dc, "あいう。", -1, &whole, DT_CALCRECT | DT_SINGLELINE);
+    SIZE three{};
+    GetTextExtentPoint32(p.dc, "あいう", -1, &three);
+    RECT r{0, 0, three.cx, 0};
+    DrawText(p.dc, "あいう。", -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    SIZE two{};
+    GetTextExtentPoint32(p.dc, "あい", -1, &two);
+    EXPECT_EQ(r.right, two.cx) << "the first line ends before う, which goes on with 。";
+}
