@@ -1,6 +1,7 @@
 #include "bend/resources/SlurlineResources.h"
 
 #include "bend/SlurlineIds.h"
+#include "bend/resources/SlurlineIcon.h"
 #include "bend/resources/SlurlineStrings.h"
 #include "framework/resources/PageResources.h"
 
@@ -54,11 +55,13 @@ constexpr CommandIdRange kStringCommands[] = {
 const lyra::ResourceSet* SlurlineResources(lyra::Language language) {
     using lyra::Language;
     static const lyra::PageResources english(
+        Language::English,
         {SlurlineStrings(Language::English), kStringsEnglish, lyra::HelpPromptStrings(Language::English)},
-        lyra::BuildPageMenu(Language::English, kMenuEnglish), kAccelerators);
+        lyra::BuildPageMenu(Language::English, kMenuEnglish), kAccelerators, SlurlineIcons());
     static const lyra::PageResources japanese(
+        Language::Japanese,
         {SlurlineStrings(Language::Japanese), kStringsJapanese, lyra::HelpPromptStrings(Language::Japanese)},
-        lyra::BuildPageMenu(Language::Japanese, kMenuJapanese), kAccelerators);
+        lyra::BuildPageMenu(Language::Japanese, kMenuJapanese), kAccelerators, SlurlineIcons());
     return language == Language::Japanese ? japanese.Set() : english.Set();
 }
 

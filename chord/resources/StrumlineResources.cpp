@@ -1,6 +1,7 @@
 #include "chord/resources/StrumlineResources.h"
 
 #include "chord/resources/ChordWindowStrings.h"
+#include "chord/resources/StrumlineIcon.h"
 #include "core/module/PluginRegistration.h"
 #include "framework/resources/PageResources.h"
 
@@ -221,10 +222,12 @@ const lyra::ResourceSet* StrumlineResources(lyra::Language language) {
     // One string table, in Japanese, for both languages.
     const auto strings = {std::span<const lyra::StringResource>(kStrings),
                           lyra::HelpPromptStrings(lyra::Language::Japanese), ChordWindowStrings()};
-    static const lyra::PageResources english(strings, lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish),
-                                             kAccelerators);
-    static const lyra::PageResources japanese(strings, lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese),
-                                              kAccelerators);
+    static const lyra::PageResources english(lyra::Language::English, strings,
+                                             lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish), kAccelerators,
+                                             StrumlineIcons());
+    static const lyra::PageResources japanese(lyra::Language::Japanese, strings,
+                                              lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese),
+                                              kAccelerators, StrumlineIcons());
     return language == lyra::Language::Japanese ? japanese.Set() : english.Set();
 }
 

@@ -2,8 +2,9 @@
 // What a plug-in's library offers its page as resources, assembled the same
 // way for both plug-ins: the page's menu (resource 4015) with the Edit, Setup
 // and Help items both share, the string table joined from its parts, and the
-// default keys.
+// default keys, the Shortcut Key dialog and the About box.
 
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -32,11 +33,13 @@ std::span<const StringResource> HelpPromptStrings(Language language);
 
 // One language's resource set. It keeps what its set points at, so it must
 // live as long as the set is registered (a plug-in keeps it for the
-// process).
+// process). The shared dialogs come in the set's language; the plug-in
+// brings its icons (the About box shows IDI_PLUGIN).
 class PageResources {
 public:
-    PageResources(std::initializer_list<std::span<const StringResource>> strings, std::vector<MenuItemResource> menu,
-                  std::span<const AcceleratorResource> accelerators);
+    PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
+                  std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
+                  std::span<const IconResource> icons = {});
     PageResources(const PageResources&) = delete;
     PageResources& operator=(const PageResources&) = delete;
 
@@ -47,6 +50,7 @@ private:
     std::vector<StringResource> strings_;
     std::vector<MenuItemResource> menuItems_;
     MenuResource menu_{};
+    std::array<DialogResource, 2> dialogs_;
     ResourceSet set_{};
 };
 
