@@ -68,16 +68,22 @@ std::span<const StringResource> HelpPromptStrings(Language language) {
     return kHelpPromptsEnglish;
 }
 
-PageResources::PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
-                             std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
-                             std::span<const IconResource> icons)
-    : menuItems_(std::move(menu)), dialogs_{ShortcutKeyDialogResource(language), AboutDialogResource(language)} {
+PageResources::PageResources(std::initializer_list<std::span<const StringResource>> strings,
+                             std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators)
+    : menuItems_(std::move(menu)) {
     for (std::span<const StringResource> part : strings)
         strings_.insert(strings_.end(), part.begin(), part.end());
     menu_ = {IDR_ACCEL_MENU, menuItems_};
     set_.strings = strings_;
     set_.menus = std::span<const MenuResource>(&menu_, 1);
     set_.accelerators = accelerators;
+}
+
+PageResources::PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
+                             std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
+                             std::span<const IconResource> icons)
+    : PageResources(strings, std::move(menu), accelerators) {
+    dialogs_ = {ShortcutKeyDialogResource(language), AboutDialogResource(language)};
     set_.dialogs = dialogs_;
     set_.icons = icons;
 }

@@ -33,13 +33,16 @@ std::span<const StringResource> HelpPromptStrings(Language language);
 
 // One language's resource set. It keeps what its set points at, so it must
 // live as long as the set is registered (a plug-in keeps it for the
-// process). The shared dialogs come in the set's language; the plug-in
-// brings its icons (the About box shows IDI_PLUGIN).
+// process). A plug-in's set also holds the shared dialogs (Shortcut Key,
+// About) in its language and the plug-in's icons (the About box shows
+// IDI_PLUGIN); a set made without a language has neither.
 class PageResources {
 public:
+    PageResources(std::initializer_list<std::span<const StringResource>> strings, std::vector<MenuItemResource> menu,
+                  std::span<const AcceleratorResource> accelerators);
     PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
                   std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
-                  std::span<const IconResource> icons = {});
+                  std::span<const IconResource> icons);
     PageResources(const PageResources&) = delete;
     PageResources& operator=(const PageResources&) = delete;
 
@@ -50,7 +53,7 @@ private:
     std::vector<StringResource> strings_;
     std::vector<MenuItemResource> menuItems_;
     MenuResource menu_{};
-    std::array<DialogResource, 2> dialogs_;
+    std::array<DialogResource, 2> dialogs_{};
     ResourceSet set_{};
 };
 
