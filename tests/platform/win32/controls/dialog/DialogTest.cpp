@@ -451,3 +451,15 @@ TEST_F(Dialog, TemplatesByIdComeFromTheModulesResourcesInTheUsersLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, AModalDialogDestroyedInItsLoopGivesTheOwnerBack) {
+    HWND owner = scriptedOwner();
+    script().push_back([](HWND dialog) { DestroyWindow(dialog); });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kTemplate, owner, endingDialogProc, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetWindow(owner, GW_HWNDPREV), nullptr) << "no dialog is left above the owner";
+}
+
+} // namespace
