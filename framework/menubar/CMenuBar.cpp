@@ -13,6 +13,7 @@
 #include "platform/afx/gdi/CPaintDC.h"
 #include "platform/afx/gdi/ScopedSelection.h"
 #include "platform/afx/menu/CMenu.h"
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/Windows.h"
 
 IMPLEMENT_DYNAMIC(CMenuBar, CWnd)
@@ -112,6 +113,17 @@ void CMenuBar::LayoutItems() {
         x += w;
         sum += w;
     }
+}
+
+void CMenuBar::FitBand(HWND rebar, UINT band, int width) {
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_CHILDSIZE;
+    info.cxMinChild = 0;
+    info.cyMinChild = static_cast<UINT>(GetRowCount(width) * rowHeight());
+    ::SendMessage(rebar, RB_SETBANDINFO, band, reinterpret_cast<LPARAM>(&info));
+    LayoutItems();
+    Invalidate();
 }
 
 void CMenuBar::UpdateFont() {

@@ -35,6 +35,11 @@ public:
     int GetRowCount(int width) const;
     // Lays the items out again in the bar's width.
     void LayoutItems();
+    // What the page does on WM_SIZE: band of rebar gets the rows the items
+    // need at width times (SM_CYMENU + 2) as its minimum child height (the
+    // rebar then grows or shrinks and tells RBN_HEIGHTCHANGE), and the bar
+    // lays itself out again and is repainted.
+    void FitBand(HWND rebar, UINT band, int width);
     // The page's pre-translation calls this first with every key message;
     // TRUE: the bar took it.
     BOOL KeyboardHook(MSG* pMsg);

@@ -158,17 +158,10 @@ protected:
         CWnd::OnSize(nType, cx, cy);
         if (!rebar || !bar.m_hWnd)
             return;
-        REBARBANDINFO band{};
-        band.cbSize = sizeof band;
-        band.fMask = RBBIM_CHILDSIZE;
-        band.cxMinChild = 0;
-        band.cyMinChild = static_cast<UINT>(bar.GetRowCount(cx) * (GetSystemMetrics(SM_CYMENU) + 2));
         RECT r{};
         ::GetWindowRect(rebar, &r);
         ::MoveWindow(rebar, 0, 0, cx, r.bottom - r.top, TRUE);
-        ::SendMessage(rebar, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&band));
-        bar.LayoutItems();
-        bar.Invalidate();
+        bar.FitBand(rebar, 0, cx);
     }
 
     // As a frame does: each item's update handler, greying what nobody
