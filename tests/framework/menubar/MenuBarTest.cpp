@@ -576,6 +576,42 @@ TEST_F(MenuBarTest, TheSchemesSoundsPlayOnOpeningAndOnACommand) {
     (void)page;
 }
 
+// A device that keeps playing until it is stopped.
+class BusyOutput : public lyra::SoundOutput {
+public:
+    BusyOutput(int& starts, int& stops) : starts_(starts), stops_(stops) {}
+    bool start(const lyra::Wave&, bool) override {
+        ++starts_;
+        playing_ = true;
+        return true;
+    }
+    void stop() override {
+        ++stops_;
+        playing_ = false;
+    }
+    bool playing() const override { return playing_; }
+
+private:
+    int& starts_;
+    int& stops_;
+    bool playing_ = false;
+};
+
+TEST_F(MenuBarTest, ASoundStillPlayingIsStoppedForTheNextOne) {
+    TestPage& page = makePage();
+    int starts = 0, stops = 0;
+    lyra::setSoundOutput(std::make_unique<BusyOutput>(starts, stops));
+    writeWave(dir_ / "popup.wav", 100);
+    setScheme("MenuPopup", (dir_ / "popup.wav").string());
+    press('F', {VK_MENU});
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 0);
+    press('M');
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(stops, 1);
+    (void)page;
+}
+
 // ---- the look ---------------------------------------------------------------------------------------------
 
 } // namespace
