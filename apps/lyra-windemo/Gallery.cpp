@@ -2,8 +2,8 @@
 //
 // Every standard and common control in one dialog built from a template, in
 // English or Japanese: buttons of every kind, static controls, edit, list
-// box, combo box, scroll bar, trackbar, up-down, hot key, list view and a
-// toolbar. With --screenshot the dialog is made on the headless desktop and
+// box, combo box, scroll bar, trackbar, up-down, hot key, list view, a
+// toolbar and a rebar. With --screenshot the dialog is made on the headless desktop and
 // written as a PNG file; otherwise it runs on the X display until closed.
 
 #include "Gallery.h"
@@ -54,6 +54,7 @@ enum : UINT {
     kHotKey,
     kListView,
     kToolbar,
+    kRebar,
 };
 
 constexpr Text kTitle{"Control gallery", "コントロール一覧"};
@@ -110,6 +111,7 @@ std::vector<DialogControlResource> controls() {
         {"SysListView32", "", kListView, 12, 188, 264, 52,
          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | v},
         {"ToolbarWindow32", "", kToolbar, 284, 162, 104, 20, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT | v},
+        {"ReBarWindow32", "", kRebar, 284, 186, 104, 18, CCS_NODIVIDER | CCS_NORESIZE | RBS_BANDBORDERS | v},
         {"Button", "OK", IDOK, 284, 208, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | v},
         {"Button", t({"Cancel", "キャンセル"}), IDCANCEL, 338, 208, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | v},
     };
@@ -189,6 +191,20 @@ void fill(HWND dialog) {
     selected.stateMask = LVIS_SELECTED;
     selected.state = LVIS_SELECTED;
     SendMessage(lv, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+
+    HWND rebar = GetDlgItem(dialog, kRebar);
+    HWND bandChild = CreateWindowEx(0, "Edit", tr({"Band", "バンド"}), WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 60, 18,
+                                    rebar, nullptr, nullptr, nullptr);
+    SendMessage(bandChild, WM_SETFONT, SendMessage(dialog, WM_GETFONT, 0, 0), FALSE);
+    REBARBANDINFO band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE;
+    band.fStyle = RBBS_GRIPPERALWAYS;
+    band.lpText = const_cast<LPSTR>(tr({"Rebar", "リバー"}));
+    band.hwndChild = bandChild;
+    band.cxMinChild = 40;
+    band.cyMinChild = 18;
+    SendMessage(rebar, RB_INSERTBAND, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
 
     HWND toolbar = GetDlgItem(dialog, kToolbar);
     SendMessage(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
