@@ -1,0 +1,3 @@
+#include "framework/frame/CTbDockState.h"
+
+IMPLEMENT_SERIAL(CTbDockState, CDockState, 0)
