@@ -80,6 +80,30 @@ TEST_F(MenuBarTest, ANarrowPageWrapsTheItemsIntoTwoRowsAndTheBandGrows) {
     EXPECT_EQ(rebarHeight(page.rebar), oneRow);
 }
 
+TEST_F(MenuBarTest, ASettingChangeReadsTheMenuFontAndTheMenuAgain) {
+    TestPage& page = makePage();
+    ASSERT_EQ(page.bar.GetItemText(kFile).str(), "&File");
+    const int englishWidth = page.bar.GetItemRect(kFile).Width();
+    // The user's language decides the menu font and the menu's resources.
+    lyra::Language japanese = lyra::Language::Japanese;
+    lyra::setUserLanguageOverride(&japanese);
+    page.bar.SendMessage(WM_SETTINGCHANGE);
+    pump();
+    EXPECT_EQ(page.bar.GetItemText(kFile).str(), "ファイル(&F)");
+    EXPECT_GT(page.bar.GetItemRect(kFile).Width(), englishWidth);
+    EXPECT_EQ(page.bar.GetItemRect(kEdit).left, page.bar.GetItemRect(kFile).right);
+    // Measured with the Japanese menu font: the item is its text plus 16.
+    CFont font;
+    lyra::CreateMenuFont(font);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.m_hObject);
+    RECT r{};
+    DrawText(dc, "ファイル(&F)", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(page.bar.GetItemRect(kFile).Width(), r.right - r.left + 16);
+}
+
 // ---- the mouse --------------------------------------------------------------------------
 
 TEST_F(MenuBarTest, HoverRaisesClickPressesAndOpensWithNothingSelected) {
