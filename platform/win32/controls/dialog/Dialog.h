@@ -11,7 +11,6 @@ struct DialogState {
     bool ownsFont = false;
     WORD defaultId = 0; // DM_SETDEFID; 0: the control with BS_DEFPUSHBUTTON
     HWND savedFocus = nullptr;
-    bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
     HWND disabledOwner = nullptr; // enabled again when the modal dialog ends

@@ -61,7 +61,7 @@ POINT placeTopLevel(HWND owner, DWORD style, POINT templatePos, SIZE size) {
     return p;
 }
 
-HWND createDialog(HINSTANCE instance, const DialogResource* t, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
+HWND createDialog(HINSTANCE instance, const DialogResource* t, HWND owner, DLGPROC proc, LPARAM param) {
     if (!t) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -78,7 +78,6 @@ HWND createDialog(HINSTANCE instance, const DialogResource* t, HWND owner, DLGPR
     DialogState* s = dialogState(dialog);
     s->font = templateFont(*t);
     s->ownsFont = s->font != nullptr;
-    s->modal = modal;
     SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (s->font) {
         // The dialog procedure hears of the font; the dialog keeps owning it.
@@ -212,7 +211,7 @@ using lyra::dialogState;
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc,
                                LPARAM initParam) {
-    return lyra::createDialog(instance, dialogTemplate, owner, proc, initParam, false);
+    return lyra::createDialog(instance, dialogTemplate, owner, proc, initParam);
 }
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
@@ -230,7 +229,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate
         return -1;
     lyra::DialogResource hidden = *dialogTemplate;
     hidden.style &= ~WS_VISIBLE; // shown by the loop, after WM_INITDIALOG
-    HWND dialog = lyra::createDialog(instance, &hidden, owner, proc, initParam, true);
+    HWND dialog = lyra::createDialog(instance, &hidden, owner, proc, initParam);
     if (!dialog)
         return -1;
     return lyra::runModal(dialog, owner);
