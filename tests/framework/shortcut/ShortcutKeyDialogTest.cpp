@@ -633,3 +633,29 @@ TEST_F(ShortcutKeyDialogTest, SpeaksTheUsersLanguage) {
         EXPECT_EQ(texts, c.texts);
     }
 }
+
+TEST_F(ShortcutKeyDialogTest, WithoutGenresBothListsStayEmptyAndEveryButtonActsOnNothing) {
+    // A module without menu 4015: the command table gathers nothing.
+    static const lyra::DialogResource kDialogs[] = {lyra::ShortcutKeyDialogResource(lyra::Language::English)};
+    static const lyra::ResourceSet kSet{.dialogs = kDialogs};
+    const ResourceModule bare(&kSet);
+    const CommandTableSource source{bare.handle(), {}};
+    CAccelTable table;
+    std::vector<std::string> seen;
+    DialogScript script;
+    script.then([&](HWND d) { clickControl(d, IDC_SK_CLEAR); });
+    script.then([&](HWND d) { clickControl(d, IDC_SK_DEFAULT); });
+    script.then([&](HWND d) { clickControl(d, IDC_SK_HOTKEY); });
+    script.then([](HWND) { lyra::injectKeyPress('A'); });
+    script.then([&](HWND d) {
+        seen.push_back(std::to_string(genreTexts(d).size()) + " genres, " + std::to_string(commandRows(d).size()) +
+                       " rows");
+        clickControl(d, IDOK);
+    });
+    script.start();
+    EXPECT_TRUE(RunShortcutKeyDialog(&owner_, table, source, "bare.stg", home_.moduleFolder()));
+    EXPECT_FALSE(script.ranOut());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 genres, 0 rows"}));
+    EXPECT_TRUE(table.GetGenres().IsEmpty());
+    EXPECT_EQ(table.GetAccelerators(), nullptr);
+}
