@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/afx/CWinApp.h"
+#include "platform/afx/window/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -102,7 +103,10 @@ int CWinThread::Run() {
     }
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+    // The message's window and its parents up to the main window first.
+    return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, msg);
+}
 
 BOOL CWinThread::PumpMessage() {
     if (!GetMessage(&m_msgCur, nullptr, 0, 0))
@@ -114,7 +118,13 @@ BOOL CWinThread::PumpMessage() {
     return TRUE;
 }
 
-BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+BOOL CWinThread::OnIdle(LONG count) {
+    // Nothing is being handled now: the temporary window, menu and GDI
+    // objects handed out since the last idle pass may go.
+    if (count == 0)
+        CWnd::DeleteTempMap();
+    return FALSE;
+}
 
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 

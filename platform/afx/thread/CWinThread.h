@@ -43,11 +43,13 @@ public:
     // each message; at WM_QUIT answers ExitInstance().
     virtual int Run();
     // The thread's look at a message before it is dispatched; TRUE takes it.
+    // The base offers it to the class-library windows from its window up to
+    // the main window (CWnd::WalkPreTranslateTree).
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Takes one message; FALSE at WM_QUIT.
     virtual BOOL PumpMessage();
     // count counts the calls since the last message; answer TRUE for more
-    // idle calls.
+    // idle calls. The base frees the temporary window objects at count 0.
     virtual BOOL OnIdle(LONG count);
     // The exit code; the base answers WM_QUIT's code.
     virtual int ExitInstance();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/afx/CException.h"
+#include "platform/afx/controls/CImageList.h"
 #include "platform/afx/gdi/CDC.h"
 #include "platform/afx/menu/CMenu.h"
 #include "platform/afx/window/CCmdUI.h"
@@ -235,6 +236,7 @@ void CWnd::DeleteTempMap() {
     CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
+    CImageList::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {

@@ -6,12 +6,14 @@
 #include "platform/afx/controls/CButton.h"
 #include "platform/afx/controls/CComboBox.h"
 #include "platform/afx/controls/CEdit.h"
+#include "platform/afx/controls/CHotKeyCtrl.h"
 #include "platform/afx/controls/CImageList.h"
 #include "platform/afx/controls/CListBox.h"
 #include "platform/afx/controls/CListCtrl.h"
 #include "platform/afx/controls/CReBarCtrl.h"
 #include "platform/afx/controls/CScrollBar.h"
 #include "platform/afx/controls/CSliderCtrl.h"
+#include "platform/afx/controls/CSpinButtonCtrl.h"
 #include "platform/afx/controls/CToolBarCtrl.h"
 #include "platform/afx/controls/CToolTipCtrl.h"
 #include "platform/afx/gdi/CPaintDC.h"
@@ -343,6 +345,44 @@ TEST_F(ControlsTest, AnImageListDrawsItsImagesAndOwnsItsList) {
     int cx = 0;
     int cy = 0;
     EXPECT_FALSE(ImageList_GetIconSize(handle, &cx, &cy)) << "the list went with its object";
+}
+
+TEST_F(ControlsTest, ASpinKeepsItsRangeAndMovesByTheArrowKeys) {
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(UDS_ARROWKEYS | WS_VISIBLE | WS_TABSTOP, CRect(310, 240, 330, 270), &parent, 19));
+    spin.SetRange32(0, 10);
+    EXPECT_EQ(spin.SetPos32(9), 0);
+    int lower = -1;
+    int upper = -1;
+    spin.GetRange32(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 10);
+    spin.SetFocus();
+    pump(parent.m_hWnd);
+    for (int i = 0; i < 3; ++i) {
+        injectKeyPress(VK_UP);
+        pump(parent.m_hWnd);
+    }
+    BOOL error = TRUE;
+    EXPECT_EQ(spin.GetPos32(&error), 10) << "stops at the top of the range";
+    EXPECT_FALSE(error);
+}
+
+TEST_F(ControlsTest, AHotKeyControlShowsTheKeySetAndTheKeyTyped) {
+    CHotKeyCtrl hotKey;
+    ASSERT_TRUE(hotKey.Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(340, 240, 450, 262), &parent, 20));
+    hotKey.SetHotKey('Z', HOTKEYF_CONTROL);
+    WORD key = 0;
+    WORD modifiers = 0;
+    hotKey.GetHotKey(key, modifiers);
+    EXPECT_EQ(key, 'Z');
+    EXPECT_EQ(modifiers, HOTKEYF_CONTROL);
+
+    hotKey.SetFocus();
+    pump(parent.m_hWnd);
+    injectKeyPress('Y', {VK_SHIFT});
+    pump(parent.m_hWnd);
+    EXPECT_EQ(hotKey.GetHotKey(), static_cast<DWORD>(MAKEWORD('Y', HOTKEYF_SHIFT)));
 }
 
 } // namespace

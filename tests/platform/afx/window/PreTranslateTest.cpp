@@ -2,6 +2,7 @@
 // is for and then to each parent, nearest first, before it is dispatched.
 
 #include "WindowFixture.h"
+#include "platform/afx/thread/CWinThread.h"
 
 namespace lyra::test {
 namespace {
@@ -83,6 +84,29 @@ TEST_F(PreTranslateTest, AKeyIsOfferedFromTheFocusWindowUpTheParentsBeforeItIsDi
         pump(c.stop);
         EXPECT_EQ(log(), c.expected);
     }
+}
+
+TEST_F(PreTranslateTest, AThreadsMessagePumpOffersMessagesUpToItsMainWindow) {
+    CLookingWnd top("top");
+    CLookingWnd middle("middle", VK_RETURN);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", kTopStyle, kTopRect.left, kTopRect.top, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(middle.Create(nullptr, "middle", WS_VISIBLE, CRect(10, 10, 200, 150), &top, 1));
+    middle.SetFocus();
+    pump();
+    CWinThread thread;
+    thread.m_pMainWnd = &top;
+    const std::string enter = std::to_string(VK_RETURN);
+    const std::string a = std::to_string('A');
+    for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>('A')}) {
+        injectKeyPress(key);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            thread.PumpMessage();
+    }
+    EXPECT_EQ(log(), (std::vector<std::string>{"middle looks at " + enter, "middle looks at " + a, "top looks at " + a,
+                                               "middle gets " + a}))
+        << "the middle window kept Enter from being dispatched";
+    thread.m_pMainWnd = nullptr;
 }
 
 } // namespace
