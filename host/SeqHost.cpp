@@ -8,10 +8,41 @@
 #include "host/player/HostPlayer.h"
 #include "host/transport/Transport.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
 using Lock = std::lock_guard<std::recursive_timed_mutex>;
+
+namespace {
+
+// The host's holds on the connections there are now, for a scope, so that
+// none goes away while it is called; they go also when a call throws. Takes
+// the host's lock to make and drop them.
+class ConnectionHolds {
+public:
+    ConnectionHolds(std::recursive_timed_mutex& mutex, const std::vector<HostConnection*>& connections)
+        : mutex_(mutex) {
+        Lock lock(mutex_);
+        connections_ = connections;
+        for (HostConnection* c : connections_)
+            c->holdByHost();
+    }
+    ~ConnectionHolds() {
+        Lock lock(mutex_);
+        for (HostConnection* c : connections_)
+            c->releaseByHost();
+    }
+    ConnectionHolds(const ConnectionHolds&) = delete;
+    ConnectionHolds& operator=(const ConnectionHolds&) = delete;
+    const std::vector<HostConnection*>& connections() const { return connections_; }
+
+private:
+    std::recursive_timed_mutex& mutex_;
+    std::vector<HostConnection*> connections_;
+};
+
+} // namespace
 
 SeqHost::SeqHost(DWORD ticksPerQuarter) {
     song_ = makeNewSong(ticksPerQuarter);
@@ -629,7 +660,8 @@ INT64 SeqHost::songPosition() const { return transport_->position(); }
 HRESULT SeqHost::setSongPosition(INT64 ticks) { return transport_->setPosition(ticks); }
 
 void SeqHost::notifyStaff(const SEQNOTIFY& record) {
-    staff_->sinks().forEachSink([&](IUnknown* s) { static_cast<ISeqStaffSink*>(s)->OnNotify(&record); });
+    staff_->sinks().forEachSink(
+        [&](IUnknown* s) { callSink([&] { return static_cast<ISeqStaffSink*>(s)->OnNotify(&record); }); });
 }
 
 // ---- accounting ------------------------------------------------------------------------------
@@ -666,38 +698,19 @@ void SeqHost::notifyAll(const GUID& id, DWORD level, DWORD flags) {
 }
 
 void SeqHost::forEachConnection(const std::function<void(HostConnection&)>& fn) {
-    std::vector<HostConnection*> connections;
-    {
-        Lock lock(mutex_);
-        connections = connections_;
-        for (HostConnection* c : connections)
-            c->holdByHost();
-    }
-    // The holds go also when fn throws.
-    struct Holds {
-        SeqHost& host;
-        std::vector<HostConnection*>& held;
-        ~Holds() {
-            Lock lock(host.mutex_);
-            for (HostConnection* c : held)
-                c->releaseByHost();
-        }
-    } holds{*this, connections};
-    for (HostConnection* c : connections)
+    const ConnectionHolds held(mutex_, connections_);
+    for (HostConnection* c : held.connections())
         fn(*c);
 }
 
 void SeqHost::dispatch(const SEQNOTIFY& record) {
-    std::vector<HostConnection*> targets = connections_;
-    for (HostConnection* c : targets)
-        c->holdByHost();
-    for (HostConnection* c : targets) {
+    const ConnectionHolds held(mutex_, connections_);
+    for (HostConnection* c : held.connections()) {
         if (std::find(connections_.begin(), connections_.end(), c) == connections_.end())
             continue;
-        c->notifyPoint().forEachSink([&](IUnknown* s) { static_cast<ISeqNotifySink*>(s)->OnNotify(&record); });
+        c->notifyPoint().forEachSink(
+            [&](IUnknown* s) { callSink([&] { return static_cast<ISeqNotifySink*>(s)->OnNotify(&record); }); });
     }
-    for (HostConnection* c : targets)
-        c->releaseByHost();
 }
 
 } // namespace lyra::host

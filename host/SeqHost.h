@@ -30,6 +30,7 @@
 #include "host/song/EventDesc.h"
 #include "host/song/Song.h"
 #include "host/song/SongChange.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
@@ -224,6 +225,14 @@ private:
     std::unique_ptr<Transport> transport_;
     unsigned beforePlay_ = 0;
 };
+
+// Calls one sink for the host. A sink that throws, which no COM object may,
+// fails its own call and keeps neither the other sinks nor the caller from
+// going on.
+template <class Call>
+void callSink(Call&& call) {
+    guardHresult(std::forward<Call>(call));
+}
 
 // An edit group of the host's user for the scope's length, closed with
 // record = true.

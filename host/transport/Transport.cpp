@@ -187,8 +187,9 @@ void Transport::frame() {
 void Transport::callPositionSinks(INT64 ticks) {
     const LONG value = static_cast<LONG>(std::min<INT64>(ticks, LONG_MAX));
     host_.forEachConnection([&](HostConnection& c) {
-        c.positionPoint().forEachSink(
-            [&](IUnknown* sink) { static_cast<ISeqPositionSink*>(sink)->OnPosition(value, 0); });
+        c.positionPoint().forEachSink([&](IUnknown* sink) {
+            callSink([&] { return static_cast<ISeqPositionSink*>(sink)->OnPosition(value, 0); });
+        });
     });
 }
 
