@@ -3,10 +3,13 @@
 // it. Keys go to the focus window (to the active window as WM_SYSKEY* when
 // nothing has the focus); mouse input goes to the capture window, else to
 // the window under the cursor, after WM_MOUSEACTIVATE and WM_SETCURSOR; a
-// disabled window never gets any, which is decided here and only here.
+// disabled window never gets any, which is decided here and only here. The
+// input is queued at once and routed when the program takes it, so that a
+// press that takes the capture or the focus decides where what follows goes.
 // Display backends and tests call these on the user-interface thread.
 
 #include <initializer_list>
+#include <optional>
 
 #include "platform/win32/WinUser.h"
 
@@ -40,5 +43,8 @@ void queueDeviceInput(DWORD uiThreadId, const DeviceEvent& event);
 // The message loop's part: carries out a queued device event.
 constexpr UINT kDeviceInputMessage = 0x03F0;
 void runQueuedDeviceInput(const MSG& msg);
+// The message loop's part: the message that device input queued by the
+// functions above makes, routed now (nothing when no window takes it).
+std::optional<MSG> routeDeviceInput(const MSG& unrouted);
 
 } // namespace lyra

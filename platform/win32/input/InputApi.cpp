@@ -1,6 +1,7 @@
 // Focus, activation, capture, key state, key names and device input.
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/win32/input/Input.h"
@@ -312,12 +313,27 @@ void setAsync(UINT vk, bool down) {
 
 bool asyncDown(UINT vk) { return (inputState().keys[vk & 0xFF] & 0x80) != 0; }
 
-void postInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto queue = queueOfWindow(hwnd);
-    if (!queue)
-        return;
-    MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(clockNow()), inputState().cursor};
-    queue->post(msg, true);
+// Device input is queued as the device gave it and routed when the program
+// reaches it (routeDeviceInput): the capture, the focus and the activation
+// left by the messages before it decide where it goes, as they would if it
+// had come after they were handled. What the device state was at the time
+// (keys held, buttons down, the point) travels with it.
+enum class Unrouted : WPARAM { Key = 0, Move = 1, Button = 2 };
+constexpr WPARAM kKindShift = 28;
+constexpr WPARAM kDown = 1u << 16, kExtended = 1u << 17, kWasDown = 1u << 18, kAlt = 1u << 19, kCtrl = 1u << 20;
+
+void postUnrouted(Unrouted kind, WPARAM bits, LPARAM data, POINT point) {
+    const MSG msg{nullptr,
+                  kDeviceInputMessage,
+                  (static_cast<WPARAM>(kind) << kKindShift) | bits,
+                  data,
+                  static_cast<DWORD>(clockNow()),
+                  point};
+    MessageQueue::current().postUnrouted(msg);
+}
+
+MSG routed(const MSG& unrouted, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{hwnd, message, wParam, lParam, unrouted.time, unrouted.pt};
 }
 
 WPARAM mouseKeyFlags() {
@@ -340,15 +356,14 @@ struct MouseTarget {
     LRESULT hit = HTNOWHERE;
 };
 
-MouseTarget mouseTarget() {
+MouseTarget mouseTarget(POINT at) {
     auto& input = inputState();
     if (input.capture && IsWindow(input.capture))
         return MouseTarget{input.capture, HTCLIENT};
-    const HWND h = WindowFromPoint(input.cursor);
+    const HWND h = WindowFromPoint(at);
     if (!h || h == desktopWindow())
         return MouseTarget{};
-    LRESULT hit = SendMessage(h, WM_NCHITTEST, 0,
-                              MAKELPARAM(static_cast<WORD>(input.cursor.x), static_cast<WORD>(input.cursor.y)));
+    LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
     // A disabled window (a modal dialog's owner) takes no mouse input.
     if (!IsWindowEnabled(h) || !IsWindowEnabled(GetAncestor(h, GA_ROOT)))
         hit = HTERROR;
@@ -362,7 +377,128 @@ void sendSetCursor(const MouseTarget& t, UINT mouseMessage) {
                 MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(t.hit)), static_cast<WORD>(mouseMessage)));
 }
 
+std::optional<MSG> routeKey(const MSG& raw) {
+    const UINT vk = static_cast<UINT>(raw.wParam & 0xFFFF);
+    const UINT scan = static_cast<UINT>(raw.lParam);
+    const bool down = (raw.wParam & kDown) != 0, extended = (raw.wParam & kExtended) != 0;
+    const bool alt = (raw.wParam & kAlt) != 0, ctrl = (raw.wParam & kCtrl) != 0;
+    auto& input = inputState();
+    HWND target = input.focus && IsWindow(input.focus) ? input.focus : nullptr;
+    bool system = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
+    if (!target) {
+        // With nothing focused the active window gets the keys as system keys.
+        target = input.active && IsWindow(input.active) ? input.active : nullptr;
+        system = true;
+    }
+    if (!target)
+        return std::nullopt;
+    DWORD lParam = 1 | ((scan & 0xFF) << 16);
+    if (extended)
+        lParam |= 1u << 24;
+    if (system && alt)
+        lParam |= 1u << 29;
+    if ((raw.wParam & kWasDown) || !down)
+        lParam |= 1u << 30;
+    if (!down)
+        lParam |= 1u << 31;
+    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    return routed(raw, target, message, vk, static_cast<LPARAM>(static_cast<LONG>(lParam)));
+}
+
+std::optional<MSG> routeMove(const MSG& raw) {
+    const POINT screen = raw.pt;
+    const MouseTarget t = mouseTarget(screen);
+    if (!t.hwnd)
+        return std::nullopt;
+    sendSetCursor(t, WM_MOUSEMOVE);
+    if (t.hit == HTERROR || !IsWindow(t.hwnd))
+        return std::nullopt;
+    const auto keys = static_cast<WPARAM>(raw.lParam);
+    if (t.hit == HTCLIENT) {
+        POINT p = screen;
+        ScreenToClient(t.hwnd, &p);
+        return routed(raw, t.hwnd, WM_MOUSEMOVE, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    }
+    return routed(raw, t.hwnd, WM_NCMOUSEMOVE, static_cast<WPARAM>(t.hit),
+                  MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+}
+
+std::optional<MSG> routeButton(const MSG& raw) {
+    static constexpr UINT kClient[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static constexpr UINT kNonClient[] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCLBUTTONDOWN + 6};
+    const auto b = static_cast<std::size_t>(raw.wParam & 0x3);
+    const bool down = (raw.wParam & kDown) != 0;
+    const POINT at = raw.pt;
+    auto& input = inputState();
+    const MouseTarget t = mouseTarget(at);
+    if (!t.hwnd)
+        return std::nullopt;
+    const UINT downMessage = t.hit == HTCLIENT ? kClient[b] : kNonClient[b];
+    bool eat = false;
+    if (down && !input.capture) {
+        Window* w = findWindow(t.hwnd);
+        Window* top = w ? topLevelOf(w) : nullptr;
+        if (top && top->handle != input.active && t.hit != HTERROR) {
+            const LRESULT answer = SendMessage(t.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                                               MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(downMessage)));
+            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle))
+                activateWindow(top->handle, WA_CLICKACTIVE);
+            eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
+        }
+    }
+    if (!IsWindow(t.hwnd))
+        return std::nullopt;
+    sendSetCursor(t, down ? downMessage : downMessage + 1);
+    if (t.hit == HTERROR) {
+        if (down)
+            MessageBeep(0);
+        return std::nullopt;
+    }
+    if (eat || !IsWindow(t.hwnd))
+        return std::nullopt;
+
+    UINT message = down ? downMessage : downMessage + 1; // ...UP follows ...DOWN
+    if (down) {
+        const std::uint64_t now = raw.time;
+        const int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        const bool near =
+            std::abs(at.x - input.lastClickPoint.x) <= cx && std::abs(at.y - input.lastClickPoint.y) <= cy;
+        Window* w = findWindow(t.hwnd);
+        const bool classWants = t.hit != HTCLIENT || (w && w->cls && (w->cls->style & CS_DBLCLKS));
+        if (input.lastClickWindow == t.hwnd && input.lastClickMessage == downMessage &&
+            now - input.lastClickTime <= GetDoubleClickTime() && near && classWants) {
+            message = downMessage + 2; // ...DBLCLK
+            input.lastClickWindow = nullptr;
+        } else {
+            input.lastClickWindow = t.hwnd;
+            input.lastClickMessage = downMessage;
+            input.lastClickTime = now;
+            input.lastClickPoint = at;
+        }
+    }
+    if (t.hit == HTCLIENT) {
+        POINT p = at;
+        ScreenToClient(t.hwnd, &p);
+        return routed(raw, t.hwnd, message, static_cast<WPARAM>(raw.lParam),
+                      MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    }
+    return routed(raw, t.hwnd, message, static_cast<WPARAM>(t.hit),
+                  MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
 } // namespace
+
+std::optional<MSG> routeDeviceInput(const MSG& unrouted) {
+    switch (static_cast<Unrouted>(unrouted.wParam >> kKindShift)) {
+    case Unrouted::Key:
+        return routeKey(unrouted);
+    case Unrouted::Move:
+        return routeMove(unrouted);
+    case Unrouted::Button:
+        return routeButton(unrouted);
+    }
+    return std::nullopt;
+}
 
 void injectKeyScan(UINT vk, UINT scan, bool extended, bool down) {
     if (vk == 0) {
@@ -388,29 +524,12 @@ void injectKeyScan(UINT vk, UINT scan, bool extended, bool down) {
         setAsync(sideVk, down);
 
     // Alt itself is a system key; the context bit says whether Alt is held.
-    const bool alt = asyncDown(VK_MENU);
-    const bool ctrl = asyncDown(VK_CONTROL);
-    auto& input = inputState();
-    HWND target = input.focus && IsWindow(input.focus) ? input.focus : nullptr;
-    bool system = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
-    if (!target) {
-        // With nothing focused the active window gets the keys as system keys.
-        target = input.active && IsWindow(input.active) ? input.active : nullptr;
-        system = true;
-    }
-    if (!target)
-        return;
-    DWORD lParam = 1 | ((scan & 0xFF) << 16);
-    if (extended)
-        lParam |= 1u << 24;
-    if (system && alt)
-        lParam |= 1u << 29;
-    if (wasDown || !down)
-        lParam |= 1u << 30;
-    if (!down)
-        lParam |= 1u << 31;
-    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    postInput(target, message, vk, static_cast<LPARAM>(static_cast<LONG>(lParam)));
+    WPARAM bits = (vk & 0xFFFF) | (down ? kDown : 0) | (extended ? kExtended : 0) | (wasDown ? kWasDown : 0);
+    if (asyncDown(VK_MENU))
+        bits |= kAlt;
+    if (asyncDown(VK_CONTROL))
+        bits |= kCtrl;
+    postUnrouted(Unrouted::Key, bits, static_cast<LPARAM>(scan), inputState().cursor);
 }
 
 void injectKey(UINT vk, bool down) {
@@ -433,85 +552,16 @@ void injectKeyPress(UINT vk, std::initializer_list<UINT> modifiers) {
 }
 
 void injectMouseMove(POINT screen) {
-    auto& input = inputState();
-    input.cursor = screen;
-    const MouseTarget t = mouseTarget();
-    if (!t.hwnd)
-        return;
-    sendSetCursor(t, WM_MOUSEMOVE);
-    if (t.hit == HTERROR)
-        return;
-    if (t.hit == HTCLIENT) {
-        POINT p = screen;
-        ScreenToClient(t.hwnd, &p);
-        postInput(t.hwnd, WM_MOUSEMOVE, mouseKeyFlags(), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    } else {
-        postInput(t.hwnd, WM_NCMOUSEMOVE, static_cast<WPARAM>(t.hit),
-                  MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
-    }
+    inputState().cursor = screen;
+    postUnrouted(Unrouted::Move, 0, static_cast<LPARAM>(mouseKeyFlags()), screen);
 }
 
 void injectMouseButton(MouseButton button, bool down) {
     static constexpr UINT kVk[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-    static constexpr UINT kClient[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-    static constexpr UINT kNonClient[] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCLBUTTONDOWN + 6};
     const auto b = static_cast<std::size_t>(button);
     setAsync(kVk[b], down);
-    auto& input = inputState();
-    const MouseTarget t = mouseTarget();
-    if (!t.hwnd)
-        return;
-    const UINT downMessage = t.hit == HTCLIENT ? kClient[b] : kNonClient[b];
-    bool eat = false;
-    if (down && !input.capture) {
-        Window* w = findWindow(t.hwnd);
-        Window* top = w ? topLevelOf(w) : nullptr;
-        if (top && top->handle != input.active && t.hit != HTERROR) {
-            const LRESULT answer = SendMessage(t.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
-                                               MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(downMessage)));
-            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle))
-                activateWindow(top->handle, WA_CLICKACTIVE);
-            eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
-        }
-    }
-    if (!IsWindow(t.hwnd))
-        return;
-    sendSetCursor(t, down ? downMessage : downMessage + 1);
-    if (t.hit == HTERROR) {
-        if (down)
-            MessageBeep(0);
-        return;
-    }
-    if (eat)
-        return;
-
-    UINT message = down ? downMessage : downMessage + 1; // ...UP follows ...DOWN
-    if (down) {
-        const std::uint64_t now = clockNow();
-        const int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-        const bool near = std::abs(input.cursor.x - input.lastClickPoint.x) <= cx &&
-                          std::abs(input.cursor.y - input.lastClickPoint.y) <= cy;
-        Window* w = findWindow(t.hwnd);
-        const bool classWants = t.hit != HTCLIENT || (w && w->cls && (w->cls->style & CS_DBLCLKS));
-        if (input.lastClickWindow == t.hwnd && input.lastClickMessage == downMessage &&
-            now - input.lastClickTime <= GetDoubleClickTime() && near && classWants) {
-            message = downMessage + 2; // ...DBLCLK
-            input.lastClickWindow = nullptr;
-        } else {
-            input.lastClickWindow = t.hwnd;
-            input.lastClickMessage = downMessage;
-            input.lastClickTime = now;
-            input.lastClickPoint = input.cursor;
-        }
-    }
-    if (t.hit == HTCLIENT) {
-        POINT p = input.cursor;
-        ScreenToClient(t.hwnd, &p);
-        postInput(t.hwnd, message, mouseKeyFlags(), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    } else {
-        postInput(t.hwnd, message, static_cast<WPARAM>(t.hit),
-                  MAKELPARAM(static_cast<WORD>(input.cursor.x), static_cast<WORD>(input.cursor.y)));
-    }
+    postUnrouted(Unrouted::Button, static_cast<WPARAM>(b) | (down ? kDown : 0), static_cast<LPARAM>(mouseKeyFlags()),
+                 inputState().cursor);
 }
 
 void injectClick(POINT screen, MouseButton button) {

@@ -105,13 +105,28 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minFilter, UINT maxFilter, UINT remo
     const lyra::MessageFilter filter{hwnd, minFilter, maxFilter};
     for (;;) {
         q.runSentCalls();
-        if (q.takePosted(msg, filter, remove)) {
-            // Device input from another thread is routed here, on the loop's
-            // own thread, and looked at again as the messages it made.
+        std::uint64_t unrouted = 0;
+        const MessageQueue::Taken taken = q.takePosted(msg, filter, remove, &unrouted);
+        if (taken == MessageQueue::Taken::Unrouted) {
+            // Device input goes where the messages taken before it have left
+            // the capture and the focus; the message it makes stays in its place.
+            const std::optional<MSG> routed = lyra::routeDeviceInput(*msg);
+            auto target = routed ? lyra::queueOfWindow(routed->hwnd) : nullptr;
+            if (target && target.get() != &q) {
+                target->post(*routed, true);
+                q.settleUnrouted(unrouted, nullptr);
+            } else {
+                q.settleUnrouted(unrouted, routed && target ? &*routed : nullptr);
+            }
+            continue;
+        }
+        if (taken == MessageQueue::Taken::Message) {
+            // Device input from another thread is carried out here, on the
+            // loop's own thread, and looked at again as the input it made.
             if (msg->message == lyra::kDeviceInputMessage && !msg->hwnd) {
                 if (remove)
                     lyra::runQueuedDeviceInput(*msg);
-                else if (q.takePosted(msg, filter, true))
+                else if (q.takePosted(msg, filter, true, &unrouted) == MessageQueue::Taken::Message)
                     lyra::runQueuedDeviceInput(*msg);
                 continue;
             }

@@ -139,15 +139,38 @@ void MessageQueue::runSentCalls() {
     }
 }
 
-bool MessageQueue::takePosted(MSG* out, const MessageFilter& filter, bool remove) {
+void MessageQueue::postUnrouted(const MSG& msg) {
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back({msg, true, true, false, ++nextUnroutedId_});
+    }
+    wakeUp_.notify_all();
+}
+
+MessageQueue::Taken MessageQueue::takePosted(MSG* out, const MessageFilter& filter, bool remove,
+                                             std::uint64_t* unroutedId) {
+    const bool threadOnly = filter.hwnd == reinterpret_cast<HWND>(-1);
     Posted found{};
     {
         std::lock_guard lock(mutex_);
         auto it = posted_.begin();
-        while (it != posted_.end() && !filter.matches(it->msg))
-            ++it;
+        for (; it != posted_.end(); ++it) {
+            if (it->unrouted) {
+                if (!it->routing && !threadOnly)
+                    break;
+                continue;
+            }
+            if (filter.matches(it->msg))
+                break;
+        }
         if (it == posted_.end())
-            return false;
+            return Taken::Nothing;
+        if (it->unrouted) {
+            it->routing = true;
+            *out = it->msg;
+            *unroutedId = it->id;
+            return Taken::Unrouted;
+        }
         found = *it;
         if (remove)
             posted_.erase(it);
@@ -155,7 +178,20 @@ bool MessageQueue::takePosted(MSG* out, const MessageFilter& filter, bool remove
     *out = found.msg;
     if (remove && found.input)
         applyInputToKeyState(found.msg);
-    return true;
+    return Taken::Message;
+}
+
+void MessageQueue::settleUnrouted(std::uint64_t id, const MSG* routed) {
+    std::lock_guard lock(mutex_);
+    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+        if (!it->unrouted || it->id != id)
+            continue;
+        if (routed)
+            *it = Posted{*routed, true};
+        else
+            posted_.erase(it);
+        return;
+    }
 }
 
 bool MessageQueue::takeQuit(MSG* out, bool remove) {

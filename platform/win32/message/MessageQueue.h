@@ -47,11 +47,21 @@ public:
     LRESULT sendFromOtherThread(std::function<LRESULT()> call);
     void wake();
 
+    // Device input not routed yet: where it goes depends on the capture, the
+    // focus and the activation as they are when the program reaches it, so
+    // it is routed then, in its place (see PeekMessage).
+    void postUnrouted(const MSG& msg);
+
     // Owning thread. Runs the calls sent from other threads first.
     void runSentCalls();
+    enum class Taken { Nothing, Message, Unrouted };
     // The first posted message that matches; with remove it leaves the queue
-    // (and device input updates the keyboard state).
-    bool takePosted(MSG* out, const MessageFilter& filter, bool remove);
+    // (and device input updates the keyboard state). Unrouted input met
+    // before it is given out instead, with its id, and keeps its place until
+    // settleUnrouted.
+    Taken takePosted(MSG* out, const MessageFilter& filter, bool remove, std::uint64_t* unroutedId);
+    // The routed message takes the unrouted input's place (none: it goes).
+    void settleUnrouted(std::uint64_t id, const MSG* routed);
     bool takeQuit(MSG* out, bool remove);
     // A WM_TIMER for the first due timer that matches.
     bool takeTimer(MSG* out, const MessageFilter& filter, bool remove);
@@ -73,6 +83,9 @@ private:
     struct Posted {
         MSG msg;
         bool input;
+        bool unrouted = false;
+        bool routing = false; // being routed; later looks pass it by
+        std::uint64_t id = 0;
     };
     struct Timer {
         HWND hwnd;
@@ -95,6 +108,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wakeUp_;
     std::deque<Posted> posted_;
+    std::uint64_t nextUnroutedId_ = 0;
     std::deque<std::shared_ptr<SentCall>> sent_;
     std::vector<Timer> timers_;
     bool quit_ = false;

@@ -352,3 +352,85 @@ TEST_F(Input, KeysWithoutFocusGoToTheActiveWindowAsSystemKeys) {
     injectKey('K', false);
     takeKeys();
 }
+
+namespace {
+
+// A child that takes the capture when pressed, as a slider or a button does.
+LRESULT capturingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN)
+        SetCapture(hwnd);
+    else if (message == WM_LBUTTONUP)
+        ReleaseCapture();
+    return recordingProc(hwnd, message, wParam, lParam);
+}
+
+HWND capturingChild(HWND parent, RECT r) {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = capturingProc;
+        wc.lpszClassName = "CapturingChild";
+        RegisterClass(&wc);
+        return true;
+    }();
+    (void)registered;
+    return CreateWindowEx(0, "CapturingChild", "", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+// Input given faster than the program takes it is routed as it is taken:
+// what a message does (capture, focus) decides where the next one goes.
+TEST_F(Input, InputQueuedBeforeAnyIsTakenIsRoutedInOrder) {
+    HWND top = topLevel("m", WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+    HWND thumb = capturingChild(top, {10, 10, 60, 60});
+    lyra::injectMouseMove({30, 30});
+    drain();
+    received().clear();
+    lyra::injectMouseButton(lyra::MouseButton::Left, true);
+    lyra::injectMouseMove({200, 150}); // off the child, over its parent
+    lyra::injectMouseButton(lyra::MouseButton::Left, false);
+    drain();
+    // The press took the capture, so the move and the release follow it.
+    const Step drag[] = {{thumb, WM_LBUTTONDOWN}, {thumb, WM_MOUSEMOVE}, {thumb, WM_LBUTTONUP}};
+    EXPECT_TRUE(sameSequence<Step>(sequence({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}), drag));
+    EXPECT_TRUE(messages(top, {WM_MOUSEMOVE, WM_LBUTTONUP}).empty());
+
+    // Without a capture, a move's WM_SETCURSOR comes after the press before it.
+    ReleaseCapture();
+    HWND plain = child(top, 2, {100, 10, 150, 60});
+    lyra::injectMouseMove({120, 30});
+    drain();
+    received().clear();
+    lyra::injectMouseButton(lyra::MouseButton::Left, true);
+    lyra::injectMouseMove({125, 35});
+    lyra::injectMouseButton(lyra::MouseButton::Left, false);
+    drain();
+    std::vector<std::pair<UINT, UINT>> seen; // (message, the mouse message of a WM_SETCURSOR)
+    for (const Received& r : received())
+        if (r.hwnd == plain && (r.message == WM_SETCURSOR || r.message == WM_LBUTTONDOWN || r.message == WM_MOUSEMOVE ||
+                                r.message == WM_LBUTTONUP))
+            seen.emplace_back(r.message, r.message == WM_SETCURSOR ? HIWORD(r.lParam) : 0u);
+    const std::vector<std::pair<UINT, UINT>> expected = {{WM_SETCURSOR, WM_LBUTTONDOWN}, {WM_LBUTTONDOWN, 0},
+                                                         {WM_SETCURSOR, WM_MOUSEMOVE},   {WM_MOUSEMOVE, 0},
+                                                         {WM_SETCURSOR, WM_LBUTTONUP},   {WM_LBUTTONUP, 0}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Input, KeysTypedRightAfterAClickGoToWhatTheClickFocused) {
+    HWND top = topLevel("k", WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+    HWND other = child(top, 1, {10, 100, 60, 150});
+    HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, nullptr, nullptr,
+                               nullptr);
+    SetFocus(other);
+    drainAndForget();
+    lyra::injectClick({50, 20});
+    injectKeyPress('4');
+    injectKeyPress('2');
+    drain();
+    EXPECT_EQ(GetFocus(), edit);
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "42");
+    EXPECT_TRUE(messages(other, {WM_KEYDOWN, WM_CHAR}).empty());
+}
