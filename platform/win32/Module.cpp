@@ -59,13 +59,17 @@ BOOL FreeLibrary(HMODULE module) { return module && dlclose(module) == 0; }
 void* GetProcAddress(HMODULE module, LPCSTR name) {
     if (!module || !name)
         return nullptr;
-    void* p = dlsym(module, name);
+    void* p = IS_INTRESOURCE(name)
+                  ? dlsym(module, lyra::ordinalExportName(LOWORD(reinterpret_cast<ULONG_PTR>(name))).c_str())
+                  : dlsym(module, name);
     if (!p)
         SetLastError(ERROR_PROC_NOT_FOUND);
     return p;
 }
 
 namespace lyra {
+
+std::string ordinalExportName(WORD ordinal) { return "LyraOrdinal" + std::to_string(ordinal); }
 
 HMODULE moduleFromAddress(const void* address) {
     Dl_info info{};

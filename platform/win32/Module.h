@@ -5,6 +5,8 @@
 
 #include "platform/win32/WinError.h"
 
+#include <string>
+
 // null: the executable.
 HMODULE GetModuleHandle(LPCSTR name);
 // The full path of the module's file; answers the characters copied (without
@@ -12,9 +14,15 @@ HMODULE GetModuleHandle(LPCSTR name);
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 HMODULE LoadLibrary(LPCSTR path);
 BOOL FreeLibrary(HMODULE module);
+// name: an exported symbol, or an export ordinal given as MAKEINTRESOURCE(n).
+// An ELF object has no ordinals: a library exports ordinal n as the C symbol
+// lyra::ordinalExportName(n), "LyraOrdinal" and the decimal number
+// ("LyraOrdinal14"), beside its named entry point.
 void* GetProcAddress(HMODULE module, LPCSTR name);
 
 namespace lyra {
+// The symbol under which a library exports its ordinal n.
+std::string ordinalExportName(WORD ordinal);
 // The module whose code or data holds address.
 HMODULE moduleFromAddress(const void* address);
 } // namespace lyra
