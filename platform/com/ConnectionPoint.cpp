@@ -44,6 +44,7 @@ public:
         return guardHresult([&]() -> HRESULT {
             if (!out)
                 return E_POINTER;
+            *out = nullptr;
             auto* e = new ConnectionEnumerator(items_);
             e->at_ = at_;
             *out = e;
@@ -120,6 +121,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
     return guardHresult([&]() -> HRESULT {
         if (!out)
             return E_POINTER;
+        *out = nullptr;
         std::vector<CONNECTDATA> items;
         for (auto& e : sinks_)
             items.push_back({e.sink, e.cookie});

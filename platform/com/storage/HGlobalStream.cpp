@@ -77,6 +77,7 @@ HRESULT HGlobalStream::Clone(IStream** clone) {
     return guardHresult([&]() -> HRESULT {
         if (!clone)
             return STG_E_INVALIDPOINTER;
+        *clone = nullptr;
         auto* copy = new HGlobalStream(shared_);
         copy->position_ = position_;
         *clone = copy;

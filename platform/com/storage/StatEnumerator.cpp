@@ -63,6 +63,7 @@ HRESULT StatEnumerator::Clone(IEnumSTATSTG** clone) {
     return guardHresult([&]() -> HRESULT {
         if (!clone)
             return STG_E_INVALIDPOINTER;
+        *clone = nullptr;
         auto* copy = new StatEnumerator(items_);
         copy->at_ = at_;
         *clone = copy;
