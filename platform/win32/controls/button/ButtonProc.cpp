@@ -189,6 +189,9 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (type == BS_GROUPBOX)
             return 0;
         SetFocus(hwnd);
+        // BN_SETFOCUS may have made the parent destroy the button.
+        if (!IsWindow(hwnd) || !(s = buttonState(hwnd)))
+            return 0;
         SetCapture(hwnd);
         s->tracking = true;
         setPushed(hwnd, *s, true);

@@ -275,8 +275,12 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (GetFocus() != hwnd)
+        if (GetFocus() != hwnd) {
             SetFocus(hwnd);
+            // CBN_SETFOCUS may have made the parent destroy the box.
+            if (!IsWindow(hwnd) || !(s = controlState<ComboBoxState>(hwnd)))
+                return 0;
+        }
         if (s->dropped)
             close(hwnd, *s, false);
         else

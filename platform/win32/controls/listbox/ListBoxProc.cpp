@@ -202,7 +202,8 @@ void keyDown(HWND hwnd, ListBoxState& s, UINT vk) {
         const LRESULT answer =
             SendMessage(GetParent(hwnd), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(vk), static_cast<WORD>(s.cur)),
                         reinterpret_cast<LPARAM>(hwnd));
-        if (answer == -2)
+        // The parent may have destroyed the list while answering.
+        if (answer == -2 || controlState<ListBoxState>(hwnd) != &s)
             return;
         if (answer >= 0) {
             choose(hwnd, s, static_cast<int>(answer));
@@ -358,13 +359,15 @@ LRESULT comboMouse(HWND hwnd, ListBoxState& s, UINT message, LPARAM lParam) {
         SendMessage(s.combo, kComboListCancel, 0, 0);
         return 0;
     }
-    case WM_LBUTTONUP:
-        if (onItem && s.tracking) {
-            s.tracking = false;
-            SendMessage(s.combo, kComboListChoose, static_cast<WPARAM>(item), 0);
-        }
+    case WM_LBUTTONUP: {
+        // The combo box's parent may destroy the box, and this list with it,
+        // while it hears of the choice: nothing is touched after.
+        const bool chosen = onItem && s.tracking;
         s.tracking = false;
+        if (chosen)
+            SendMessage(s.combo, kComboListChoose, static_cast<WPARAM>(item), 0);
         return 0;
+    }
     default:
         return 0;
     }
@@ -459,8 +462,12 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // shows, which scrolls the list by one with every move.
         int item = y >= client.bottom ? s->top + visibleCount(hwnd, *s) : itemAt(*s, y);
         if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-            if (GetFocus() != hwnd)
+            if (GetFocus() != hwnd) {
                 SetFocus(hwnd);
+                // LBN_SETFOCUS may have made the parent destroy the list.
+                if (!IsWindow(hwnd) || !(s = controlState<ListBoxState>(hwnd)))
+                    return 0;
+            }
             if (item >= countOf(*s))
                 return 0;
             s->curAtPress = s->cur;

@@ -13,6 +13,10 @@ namespace lyra {
 
 namespace {
 
+// Whether the list view is still there: the parent may destroy it while it
+// answers a notification.
+bool alive(HWND hwnd, const ListViewState& s) { return controlState<ListViewState>(hwnd) == &s; }
+
 constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 
 DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
@@ -133,7 +137,7 @@ bool changeState(HWND hwnd, ListViewState& s, int row, UINT state, UINT mask) {
     nm.lParam = s.rows[static_cast<std::size_t>(row)].param;
     if (sendNotify(hwnd, nm.hdr, LVN_ITEMCHANGING))
         return false;
-    if (!valid(s, static_cast<WPARAM>(row)))
+    if (!alive(hwnd, s) || !valid(s, static_cast<WPARAM>(row)))
         return false;
     s.rows[static_cast<std::size_t>(row)].state = next;
     invalidateRow(hwnd, s, row);
@@ -144,12 +148,16 @@ bool changeState(HWND hwnd, ListViewState& s, int row, UINT state, UINT mask) {
 // The user's choice of a row: it alone is selected and focused afterwards.
 // Other rows lose their states first, each with its own notifications.
 void selectOnly(HWND hwnd, ListViewState& s, int row) {
-    for (int i = 0; i < countOf(s); ++i)
+    for (int i = 0; i < countOf(s); ++i) {
         if (i != row && (s.rows[static_cast<std::size_t>(i)].state & kSelectionStates))
             changeState(hwnd, s, i, 0, kSelectionStates);
+        if (!alive(hwnd, s))
+            return;
+    }
     if (row >= 0) {
         changeState(hwnd, s, row, kSelectionStates, kSelectionStates);
-        ensureVisible(hwnd, s, row);
+        if (alive(hwnd, s))
+            ensureVisible(hwnd, s, row);
     }
 }
 
@@ -290,7 +298,7 @@ void keyDown(HWND hwnd, ListViewState& s, UINT vk) {
     NMLVKEYDOWN nm{};
     nm.wVKey = static_cast<WORD>(vk);
     sendNotify(hwnd, nm.hdr, LVN_KEYDOWN);
-    if (countOf(s) == 0)
+    if (!alive(hwnd, s) || countOf(s) == 0)
         return;
     const int focus = nextItem(s, -1, LVNI_FOCUSED);
     const int from = focus < 0 ? -1 : focus;
@@ -416,8 +424,11 @@ LRESULT listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd)
+        if (GetFocus() != hwnd) {
             SetFocus(hwnd);
+            if (!alive(hwnd, *s))
+                return 0;
+        }
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (p.y < listViewHeaderHeight(hwnd, *s)) {
             for (int c = 0; c < static_cast<int>(s->columns.size()); ++c) {
@@ -427,6 +438,7 @@ LRESULT listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     nm.iItem = -1;
                     nm.iSubItem = c;
                     sendNotify(hwnd, nm.hdr, LVN_COLUMNCLICK);
+                    return 0;
                 }
             }
             return 0;
@@ -436,8 +448,11 @@ LRESULT listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (row >= 0)
             selectOnly(hwnd, *s, row);
         else
-            for (int i = nextItem(*s, -1, LVNI_SELECTED); i >= 0; i = nextItem(*s, i, LVNI_SELECTED))
+            for (int i = nextItem(*s, -1, LVNI_SELECTED); i >= 0 && alive(hwnd, *s);
+                 i = alive(hwnd, *s) ? nextItem(*s, i, LVNI_SELECTED) : -1)
                 changeState(hwnd, *s, i, 0, LVIS_SELECTED);
+        if (!alive(hwnd, *s))
+            return 0;
         if (message == WM_LBUTTONDBLCLK)
             activate(hwnd, *s, NM_DBLCLK, p, row);
         else

@@ -120,8 +120,9 @@ void onButtonDown(Trackbar& tb, POINT pt) {
     }
     tb.repeatCode = -1;
     tb.repeatPoint = pt;
-    if (pageToward(tb, pt))
-        SetTimer(tb.hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
+    const HWND hwnd = tb.hwnd;
+    if (pageToward(tb, pt) && rawState(hwnd) == &tb)
+        SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
 }
 
 void onMouseMove(Trackbar& tb, POINT pt) {
@@ -142,8 +143,12 @@ void endMouse(Trackbar& tb, bool released) {
     KillTimer(tb.hwnd, kRepeatTimer);
     if (GetCapture() == tb.hwnd)
         ReleaseCapture();
-    if (wasDragging && released)
+    const HWND hwnd = tb.hwnd;
+    if (wasDragging && released) {
         notifyScroll(tb, TB_THUMBPOSITION);
+        if (rawState(hwnd) != &tb)
+            return; // the parent destroyed the slider
+    }
     if (wasDragging || wasPaging)
         notifyScroll(tb, TB_ENDTRACK);
 }
