@@ -140,7 +140,9 @@ HWND createDialog(HINSTANCE instance, const DialogResource* t, HWND owner, DLGPR
 INT_PTR runModal(HWND dialog, HWND owner) {
     DialogState* s = dialogState(dialog);
     HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-    if (top && IsWindowEnabled(top)) {
+    // A dialog ended from WM_INITDIALOG never runs: disabling the owner for
+    // no time would only take the focus from it.
+    if (top && IsWindowEnabled(top) && !s->ended) {
         EnableWindow(top, FALSE);
         s->disabledOwner = top;
     }

@@ -463,3 +463,44 @@ TEST_F(Dialog, AModalDialogDestroyedInItsLoopGivesTheOwnerBack) {
 }
 
 } // namespace
+
+namespace {
+
+INT_PTR endsAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        EndDialog(dialog, 42);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+TEST_F(Dialog, EndDialogFromInitDialogEndsItBeforeItShows) {
+    HWND owner = scriptedOwner();
+    HWND focus =
+        CreateWindowEx(0, "Button", "x", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, owner, nullptr, nullptr, nullptr);
+    SetFocus(focus);
+    drain();
+    bool shown = false;
+    script().push_back([&](HWND dialog) { shown = IsWindowVisible(dialog) != FALSE; });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kTemplate, owner, endsAtOnceProc, 0), 42);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(script().size(), 1u); // the loop never idled
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), focus);
+}
+
+TEST_F(Dialog, AMessageBoxOverADialogGivesTheFocusBackToTheControlThatHadIt) {
+    HWND owner = scriptedOwner();
+    HWND d = CreateDialogIndirectParam(nullptr, &kTemplate, owner, recordingDialogProc, 0);
+    drain();
+    SetFocus(GetDlgItem(d, kPush));
+    script().push_back([](HWND) { injectKeyPress(VK_RETURN); });
+    EXPECT_EQ(MessageBox(d, "Sure?", "Test", MB_OKCANCEL), IDOK);
+    drain();
+    EXPECT_TRUE(IsWindowEnabled(d));
+    EXPECT_EQ(GetActiveWindow(), d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, kPush));
+}
