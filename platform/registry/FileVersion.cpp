@@ -1,6 +1,7 @@
 #include "platform/registry/FileVersion.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,26 @@ bool writeFileReplacing(const std::string& path, const std::string& tempPath, st
         errno = error;
     }
     return ok;
+}
+
+FileLock::FileLock(const std::string& path, Target target)
+    : fd_(target == Target::Folder ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                   : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ < 0)
+        return;
+    int rc;
+    do
+        rc = ::flock(fd_, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace lyra

@@ -40,4 +40,19 @@ bool readWholeFile(const std::string& path, std::string* text, FileVersion* vers
 bool writeFileReplacing(const std::string& path, const std::string& tempPath, std::string_view text,
                         const FileVersion& previous, FileVersion* written);
 
+// Holds an exclusive flock for its lifetime on a lock file, created when
+// missing, or on a folder, which leaves no file behind.
+class FileLock {
+public:
+    enum class Target { LockFile, Folder };
+    explicit FileLock(const std::string& path, Target target = Target::LockFile);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
 } // namespace lyra

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
@@ -123,6 +124,14 @@ bool validKey(std::string_view s) {
            s.find('=') == std::string_view::npos;
 }
 
+// Writers of the files of one folder, in this process and in others, take
+// turns: each holds an flock on the folder while it reads the file if it
+// changed and writes it back.
+lyra::FileLock lockFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return lyra::FileLock(folder.empty() ? std::string(".") : folder, lyra::FileLock::Target::Folder);
+}
+
 std::string tempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
@@ -187,6 +196,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
     const std::string path = lyra::nativePath(fileName);
     std::lock_guard lock(cache().mutex);
+    // A folder that cannot be locked cannot be written either; the write
+    // below then reports why.
+    const lyra::FileLock folderLock = lockFolderOf(path);
     CachedFile& file = cachedFile(path);
     const bool changed = !key     ? file.document.removeSection(section)
                          : !value ? file.document.removeKey(section, key)

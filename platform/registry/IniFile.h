@@ -8,7 +8,8 @@
 // Each file read is kept in memory between calls and read again only when it
 // changed on disk, so a run of writes costs one file write each. Every write
 // leaves the complete file on disk: it is written to a temporary file beside
-// it and renamed over it.
+// it and renamed over it, under an flock on the file's folder, after reading
+// the file again if another process changed it.
 
 #include "platform/win32/WinError.h"
 

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -227,6 +230,60 @@ TEST_F(IniFile, AChordFileWrittenKeyByKeyIsCompleteOnDiskAfterEveryCall) {
     const std::string text = readFile(file_);
     EXPECT_TRUE(text.starts_with("[Root0]\r\nType0=0,64,128,0,300,-1,\r\nType1=1,"));
     EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// Writers in separate processes, started together, each adding keys of its
+// own to one file: the writes are serialized and each one starts from the
+// file as the others left it, so no key is lost.
+TEST_F(IniFile, ProcessesWritingOneFileAtOnceLoseNothing) {
+    constexpr int kWriters = 16;
+    constexpr int kKeys = 10;
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string file = scratch_.file("Shared" + std::to_string(round) + ".ini");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int c = 0; c < kWriters; ++c) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(go[1]);
+                char start;
+                if (read(go[0], &start, 1) != 1)
+                    _exit(10);
+                const std::string section = "Writer" + std::to_string(c);
+                for (int i = 0; i < kKeys; ++i)
+                    if (!WritePrivateProfileString(section.c_str(), ("Key" + std::to_string(i)).c_str(),
+                                                   std::to_string(c * 100 + i).c_str(), file.c_str()))
+                        _exit(11);
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(go[0]);
+        // Every child waits for one byte on the pipe, so they start together.
+        const std::string start(kWriters, 'g');
+        ASSERT_EQ(write(go[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
+        close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+
+        lyra::clearIniFileCache();
+        int lost = 0;
+        char buffer[16];
+        for (int c = 0; c < kWriters; ++c)
+            for (int i = 0; i < kKeys; ++i) {
+                GetPrivateProfileString(("Writer" + std::to_string(c)).c_str(), ("Key" + std::to_string(i)).c_str(), "",
+                                        buffer, sizeof buffer, file.c_str());
+                if (buffer != std::to_string(c * 100 + i))
+                    ++lost;
+            }
+        EXPECT_EQ(lost, 0) << "round " << round;
+    }
+    EXPECT_EQ(filesInFolder(), static_cast<std::size_t>(kRounds)) << "no temporary or lock file is left";
 }
 
 } // namespace
