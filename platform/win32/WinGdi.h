@@ -19,6 +19,16 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 HDC GetDC(HWND hwnd);       // null: the whole screen
 HDC GetWindowDC(HWND hwnd); // the whole window, frame included
 int ReleaseDC(HWND hwnd, HDC dc);
+constexpr DWORD DCX_WINDOW = 0x00000001;
+constexpr DWORD DCX_CACHE = 0x00000002;
+constexpr DWORD DCX_CLIPCHILDREN = 0x00000008;
+constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
+constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400;
+// With DCX_LOCKWINDOWUPDATE on the desktop (hwnd null): a DC over the whole
+// screen, above every window, for drag outlines drawn with XOR; what it
+// draws is the desktop's overlay. Otherwise GetDC, or GetWindowDC with
+// DCX_WINDOW. The clip region is not used.
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 HWND WindowFromDC(HDC dc);
 HDC CreateCompatibleDC(HDC dc); // a memory DC holding a 1 x 1 bitmap until one is selected
 BOOL DeleteDC(HDC dc);

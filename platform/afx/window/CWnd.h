@@ -33,6 +33,7 @@ class CMenu;
 class CDataExchange;
 class CScrollBar;
 struct CCreateContext;
+class CFrameWnd;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -109,6 +110,16 @@ public:
     // Offers pMsg to the permanent objects of its window and then of each
     // parent up to hWndStop (included); answers whether one took it.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // Control bars: each child nIDFirst..nIDLast, in z-order, takes its part
+    // of the client area (WM_SIZEPARENT); the child nIDLeftOver gets the
+    // rest. reposQuery only answers the rest in lpRectParam; reposExtra
+    // keeps lpRectParam's borders round the rest. (frame/RepositionBars.cpp)
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
+    // The nearest CFrameWnd among the parents (frame/RepositionBars.cpp).
+    CFrameWnd* GetParentFrame() const;
 
     // Runs the command-update handlers of pTarget for every child control
     // with an id (CCmdUI::DoUpdate).

@@ -23,6 +23,7 @@ Desktop& Desktop::instance() {
 Desktop::Desktop() {
     Window& d = desktop();
     screen_ = Surface(d.width(), d.height());
+    overlay_ = std::make_shared<Surface>(d.width(), d.height(), 0);
     fillBackground(*d.surface);
     dirty_ = screen_.bounds();
 }
@@ -39,6 +40,7 @@ void Desktop::setSize(int width, int height) {
     d.surface->resize(width, height);
     fillBackground(*d.surface);
     screen_.resize(width, height);
+    overlay_->resize(width, height, 0);
     dirty_ = screen_.bounds();
 }
 
@@ -46,8 +48,9 @@ void Desktop::markDirty(const RECT& r) { dirty_ = unionOf(dirty_, intersection(r
 
 RECT Desktop::compose() {
     Window& d = desktop();
-    RECT dirty = unionOf(dirty_, d.surface->dirty());
+    RECT dirty = unionOf(unionOf(dirty_, d.surface->dirty()), overlay_->dirty());
     d.surface->clearDirty();
+    overlay_->clearDirty();
     std::vector<Window*> shown;
     for (auto it = d.children.rbegin(); it != d.children.rend(); ++it) {
         Window* w = findWindow(*it);
@@ -74,6 +77,12 @@ RECT Desktop::compose() {
             const DWORD* src = w->surface->row(y - o.y) + (on.left - o.x);
             std::copy(src, src + (on.right - on.left), screen_.row(y) + on.left);
         }
+    }
+    for (int y = dirty.top; y < dirty.bottom; ++y) {
+        const DWORD* over = overlay_->row(y);
+        DWORD* out = screen_.row(y);
+        for (int x = dirty.left; x < dirty.right; ++x)
+            out[x] ^= over[x];
     }
     return dirty;
 }

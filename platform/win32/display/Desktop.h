@@ -27,6 +27,10 @@ public:
     // thread's), composes what changed and answers the changed area.
     RECT compose();
     const Surface& screen() const { return screen_; }
+    // What is drawn over every window: composing XORs it onto the screen, so
+    // an outline drawn into it twice is gone again (GetDCEx with
+    // DCX_LOCKWINDOWUPDATE draws here). Black everywhere means nothing.
+    const std::shared_ptr<Surface>& overlay() const { return overlay_; }
 
     // The backend showing the screen; headless (none) by default. The thread
     // that sets it is the one that presents.
@@ -43,6 +47,7 @@ private:
     Desktop();
     ~Desktop();
     Surface screen_;
+    std::shared_ptr<Surface> overlay_;
     RECT dirty_{};
     std::unique_ptr<Display> display_;
     DWORD displayThread_ = 0;

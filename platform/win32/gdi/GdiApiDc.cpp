@@ -2,11 +2,13 @@
 // painting's BeginPaint/EndPaint, their colours and modes, clipping and the
 // viewport origin.
 
+#include <set>
 #include <utility>
 
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinSystem.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/display/Desktop.h"
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/GdiApi.h"
 #include "platform/win32/gdi/Region.h"
@@ -32,7 +34,33 @@ static HDC makeWindowDc(HWND hwnd, bool whole) {
 HDC GetDC(HWND hwnd) { return makeWindowDc(hwnd, false); }
 HDC GetWindowDC(HWND hwnd) { return makeWindowDc(hwnd, true); }
 
+namespace {
+// The screen-overlay DCs GetDCEx handed out; they are memory DCs over the
+// desktop's overlay that ReleaseDC ends.
+std::set<HDC>& overlayDcs() {
+    static std::set<HDC> dcs;
+    return dcs;
+}
+} // namespace
+
+HDC GetDCEx(HWND hwnd, HRGN, DWORD flags) {
+    if (!(flags & DCX_LOCKWINDOWUPDATE) || (hwnd && hwnd != GetDesktopWindow()))
+        return (flags & DCX_WINDOW) ? GetWindowDC(hwnd) : GetDC(hwnd);
+    stockObjects();
+    auto dc = std::make_unique<DeviceContext>(nullptr, false, true);
+    dc->state().bitmap = std::make_shared<GdiObject>(GdiObject{lyra::BitmapData{lyra::Desktop::instance().overlay()}});
+    ++dc->state().bitmap->selected;
+    dc->state().bitmapHandle = lyra::defaultBitmapHandle();
+    HDC handle = lyra::addDeviceContext(std::move(dc));
+    overlayDcs().insert(handle);
+    return handle;
+}
+
 int ReleaseDC(HWND, HDC dc) {
+    if (overlayDcs().erase(dc)) {
+        lyra::removeDeviceContext(dc);
+        return 1;
+    }
     DeviceContext* d = dcOf(dc);
     if (!d || d->isMemory())
         return 0;
