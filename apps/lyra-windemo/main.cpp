@@ -10,6 +10,7 @@
 
 #include "DemoResources.h"
 #include "DemoWindow.h"
+#include "FrameDemo.h"
 #include "Gallery.h"
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/display/X11Display.h"
@@ -93,13 +94,16 @@ int main(int argc, char** argv) {
     demo::registerDemoResources(instance);
     demo::registerDemoWindowClass(instance);
     lyra::Desktop::instance().setSize(kDesktopWidth, kDesktopHeight);
+    if (argc >= 2 && std::strcmp(argv[1], "--frame") == 0)
+        return demo::runFrameDemo(argc - 1, argv + 1);
     if (argc >= 2 && std::strcmp(argv[1], "--gallery") == 0)
         return demo::runGallery(argc, argv, instance);
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
         return screenshot(argv[2], instance);
     if (argc != 1) {
         std::fprintf(stderr,
-                     "usage: lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE]\n");
+                     "usage: lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE] |\n"
+                     "       --frame [--float] [--lang en|ja] [--screenshot FILE]\n");
         return 2;
     }
     return interactive(instance);

@@ -4,6 +4,7 @@
 #include "platform/afx/CDocument.h"
 #include "platform/afx/frame/CCreateContext.h"
 #include "platform/afx/frame/CFrameWnd.h"
+#include "platform/afx/gdi/CPaintDC.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -12,6 +13,7 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_MOUSEACTIVATE()
+    ON_WM_PAINT()
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 // clang-format on
@@ -42,6 +44,12 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
 }
 
 void CView::OnDraw(CDC*) {}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
 
 void CView::OnPrepareDC(CDC*) {}
 

@@ -86,9 +86,12 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     HMENU menu = nullptr;
     if (lpszMenuName && !(dwStyle & WS_CHILD))
         menu = ::LoadMenu(AfxGetResourceHandle(), lpszMenuName);
-    const BOOL created =
-        CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                 rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr, menu, pContext);
+    // rectDefault leaves position and size to the window system.
+    const bool byDefault = rect.left == CW_USEDEFAULT;
+    const int width = byDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    const int height = byDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    const BOOL created = CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, width, height,
+                                  pParentWnd ? pParentWnd->m_hWnd : nullptr, menu, pContext);
     if (!created && menu)
         ::DestroyMenu(menu);
     return created;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/afx/AfxPriv.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/window/CWnd.h"
 
@@ -119,10 +120,15 @@ BOOL CWinThread::PumpMessage() {
 }
 
 BOOL CWinThread::OnIdle(LONG count) {
+    if (count == 0) {
+        // The main window's bars and controls follow their commands' states.
+        if (m_pMainWnd && m_pMainWnd->m_hWnd)
+            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        return TRUE;
+    }
     // Nothing is being handled now: the temporary window, menu and GDI
     // objects handed out since the last idle pass may go.
-    if (count == 0)
-        CWnd::DeleteTempMap();
+    CWnd::DeleteTempMap();
     return FALSE;
 }
 

@@ -49,7 +49,8 @@ public:
     // Takes one message; FALSE at WM_QUIT.
     virtual BOOL PumpMessage();
     // count counts the calls since the last message; answer TRUE for more
-    // idle calls. The base frees the temporary window objects at count 0.
+    // idle calls. The base sends WM_IDLEUPDATECMDUI to the main window at
+    // 0 and frees the temporary window objects at 1.
     virtual BOOL OnIdle(LONG count);
     // The exit code; the base answers WM_QUIT's code.
     virtual int ExitInstance();
