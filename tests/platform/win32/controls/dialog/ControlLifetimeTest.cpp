@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WindowFixture.h"
@@ -18,21 +19,29 @@ HWND& doomed() {
     static HWND control = nullptr;
     return control;
 }
-// The WM_COMMAND code it is destroyed at; 0: the first word of any kind.
-WORD& doomedAt() {
-    static WORD code = 0;
+// The code it is destroyed at (of WM_COMMAND, of a scroll message or of
+// WM_NOTIFY); none: the first word of any kind.
+std::optional<UINT>& doomedAt() {
+    static std::optional<UINT> code;
     return code;
 }
 
 // Destroys the doomed control at the first word it sends.
 LRESULT destroyingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND from = nullptr;
-    if (message == WM_COMMAND && (!doomedAt() || HIWORD(wParam) == doomedAt()))
+    UINT code = 0;
+    if (message == WM_COMMAND) {
         from = reinterpret_cast<HWND>(lParam);
-    else if ((message == WM_HSCROLL || message == WM_VSCROLL) && !doomedAt())
+        code = HIWORD(wParam);
+    } else if (message == WM_HSCROLL || message == WM_VSCROLL) {
         from = reinterpret_cast<HWND>(lParam);
-    else if (message == WM_NOTIFY && lParam)
+        code = LOWORD(wParam);
+    } else if (message == WM_NOTIFY && lParam) {
         from = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    }
+    if (doomedAt() && code != *doomedAt())
+        from = nullptr;
     if (from && from == doomed() && IsWindow(from)) {
         doomed() = nullptr;
         DestroyWindow(from);
@@ -71,8 +80,8 @@ struct Case {
     DWORD style;
     RECT rect;
     std::function<void(HWND)> fill;
-    std::function<void(HWND)> act; // by injected input
-    WORD at = 0;                   // see doomedAt
+    std::function<void(HWND)> act;         // by injected input
+    std::optional<UINT> at = std::nullopt; // see doomedAt
 };
 
 POINT at(HWND hwnd, int x, int y) {
@@ -181,6 +190,43 @@ TEST_F(ControlLifetime, AControlDestroyedByItsParentInANotificationStopsThere) {
              }
          },
          clickAt(40, 40)},
+        {"trackbar dragged",
+         TRACKBAR_CLASS,
+         TBS_NOTICKS,
+         {10, 10, 300, 40},
+         none,
+         [](HWND h) {
+             RECT thumb{};
+             SendMessage(h, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+             POINT p = at(h, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+             lyra::injectMouseMove(p);
+             lyra::injectMouseButton(lyra::MouseButton::Left, true);
+             lyra::injectMouseMove({p.x + 60, p.y});
+             lyra::injectMouseButton(lyra::MouseButton::Left, false);
+         },
+         TB_THUMBPOSITION},
+        {"list view by keys, at a row losing its selection",
+         WC_LISTVIEW,
+         LVS_REPORT | LVS_SINGLESEL,
+         {10, 10, 300, 200},
+         [](HWND h) {
+             LVCOLUMN c{};
+             c.mask = LVCF_WIDTH;
+             c.cx = 200;
+             SendMessage(h, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&c));
+             for (int i = 0; i < 3; ++i) {
+                 LVITEM it{};
+                 it.mask = LVIF_TEXT;
+                 it.iItem = i;
+                 it.pszText = const_cast<LPSTR>("row");
+                 SendMessage(h, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
+             }
+             LVITEM state{};
+             state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+             SendMessage(h, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+         },
+         key(VK_DOWN),
+         LVN_ITEMCHANGED},
         {"toolbar button",
          TOOLBARCLASSNAME,
          TBSTYLE_FLAT,
@@ -212,7 +258,7 @@ TEST_F(ControlLifetime, AControlDestroyedByItsParentInANotificationStopsThere) {
         drain();
         EXPECT_FALSE(IsWindow(h)) << "it never told its parent";
         doomed() = nullptr;
-        doomedAt() = 0;
+        doomedAt().reset();
         if (IsWindow(h))
             DestroyWindow(h);
         ReleaseCapture();
