@@ -164,6 +164,20 @@ TEST_F(ControlLifetime, AControlDestroyedByItsParentInANotificationStopsThere) {
          {10, 10, 30, 50},
          [](HWND h) { SendMessage(h, UDM_SETRANGE32, 0, 10); },
          clickAt(10, 5)},
+        {"up-down by mouse, at its scroll message",
+         UPDOWN_CLASS,
+         0,
+         {10, 10, 30, 50},
+         [](HWND h) { SendMessage(h, UDM_SETRANGE32, 0, 10); },
+         clickAt(10, 5),
+         SB_THUMBPOSITION},
+        {"up-down by keys, at its scroll message",
+         UPDOWN_CLASS,
+         UDS_ARROWKEYS,
+         {10, 10, 30, 50},
+         [](HWND h) { SendMessage(h, UDM_SETRANGE32, 0, 10); },
+         key(VK_UP),
+         SB_THUMBPOSITION},
         {"up-down by keys",
          UPDOWN_CLASS,
          UDS_ARROWKEYS,
@@ -241,6 +255,22 @@ TEST_F(ControlLifetime, AControlDestroyedByItsParentInANotificationStopsThere) {
              SendMessage(h, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(b));
          },
          clickAt(10, 10)},
+        {"toolbar button, at its command",
+         TOOLBARCLASSNAME,
+         TBSTYLE_FLAT,
+         {0, 0, 300, 30},
+         [](HWND h) {
+             SendMessage(h, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+             TBBUTTON b[2]{};
+             b[0].idCommand = 100;
+             b[0].fsState = TBSTATE_ENABLED;
+             b[0].fsStyle = BTNS_CHECK;
+             b[1].idCommand = 101;
+             b[1].fsState = TBSTATE_ENABLED;
+             SendMessage(h, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(b));
+         },
+         clickAt(10, 10),
+         BN_CLICKED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
