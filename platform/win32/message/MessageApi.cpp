@@ -206,7 +206,13 @@ BOOL TranslateMessage(const MSG* msg) {
             return FALSE;
     }
     const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    return PostMessage(msg->hwnd, message, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam);
+    // The character comes next, before keys typed after it that wait in the queue.
+    auto queue = lyra::queueOfWindow(msg->hwnd);
+    if (!queue)
+        return FALSE;
+    queue->postBeforeInput(
+        stamped(msg->hwnd, message, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam));
+    return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

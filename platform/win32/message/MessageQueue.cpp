@@ -1,5 +1,7 @@
 #include "platform/win32/message/MessageQueue.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <map>
 
@@ -80,6 +82,15 @@ void MessageQueue::post(const MSG& msg, bool input) {
     {
         std::lock_guard lock(mutex_);
         posted_.push_back({msg, input});
+    }
+    wakeUp_.notify_all();
+}
+
+void MessageQueue::postBeforeInput(const MSG& msg) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(posted_.begin(), posted_.end(), [](const Posted& p) { return p.input; });
+        posted_.insert(it, Posted{msg, false});
     }
     wakeUp_.notify_all();
 }

@@ -40,6 +40,9 @@ public:
 
     // Any thread.
     void post(const MSG& msg, bool input = false);
+    // Ahead of the device input not taken yet, as a character made from a
+    // key comes before the keys pressed after it.
+    void postBeforeInput(const MSG& msg);
     void postQuit(int exitCode);
     // Another thread's SendMessage: runs `call` on this queue's thread the next
     // time it looks at its messages, and waits for it, running meanwhile the

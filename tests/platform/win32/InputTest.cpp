@@ -434,3 +434,17 @@ TEST_F(Input, KeysTypedRightAfterAClickGoToWhatTheClickFocused) {
     EXPECT_STREQ(text, "42");
     EXPECT_TRUE(messages(other, {WM_KEYDOWN, WM_CHAR}).empty());
 }
+
+TEST_F(Input, CharactersComeRightAfterTheirKeysWhenTypingIsAhead) {
+    HWND top = topLevel("t", WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+    HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, nullptr, nullptr,
+                               nullptr);
+    SetFocus(edit);
+    drain();
+    for (UINT vk : {UINT('1'), UINT('2'), UINT(VK_HOME), UINT('3'), UINT(VK_END), UINT(VK_BACK)})
+        injectKeyPress(vk);
+    drain();
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "31");
+}
