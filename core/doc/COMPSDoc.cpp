@@ -184,7 +184,16 @@ STDMETHODIMP COMPSDoc::XPlugin::Connect(IUnknown* host, ISeqPlayer* player, DWOR
         pThis->m_dwNotifyCookie = pThis->AdviseWeak(host, IID_ISeqNotifySink, &pThis->m_xNotifySink);
         pThis->m_dwPositionCookie = pThis->AdviseWeak(host, IID_ISeqPositionSink, &pThis->m_xPositionSink);
 
-        if (FAILED(pThis->OnConnect(host, flags, reserved, caps)) || !pThis->OnConnected()) {
+        // A step that fails or throws undoes the connection made so far, so
+        // the host is left with nothing held and no sink advised.
+        bool connected = false;
+        try {
+            connected = SUCCEEDED(pThis->OnConnect(host, flags, reserved, caps)) && pThis->OnConnected();
+        } catch (...) {
+            Disconnect();
+            throw;
+        }
+        if (!connected) {
             Disconnect();
             return E_FAIL;
         }

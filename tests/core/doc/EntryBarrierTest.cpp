@@ -124,3 +124,32 @@ TEST(DocumentEntryBarrier, AnExceptionInsideAnEntryBecomesItsFailureAndTheDocume
 
 } // namespace
 } // namespace lyra::doctest
+
+namespace lyra::doctest {
+namespace {
+
+// A connection whose own step throws is undone as one whose step fails: the
+// host gets its failure and the document keeps nothing of the host, so the
+// host's references are back where they were while the document lives on
+// and no notification or position reaches it.
+TEST(DocumentEntryBarrier, AConnectThatThrowsLetsGoOfTheHostAsARefusedOneDoes) {
+    for (bool outOfMemory : {true, false}) {
+        SCOPED_TRACE(outOfMemory ? "bad_alloc" : "other");
+        host::SeqHost host;
+        const auto before = host.counters();
+        DocRef<ThrowingDoc> doc;
+        doc->step = Step::Connect;
+        doc->outOfMemory = outOfMemory;
+        {
+            ComPtr<IUnknown> connection = host.newConnection();
+            DWORD caps = 0;
+            EXPECT_EQ(doc.query<ISeqPlugin>()->Connect(connection.get(), host.player(), 1, 0, &caps),
+                      outOfMemory ? E_OUTOFMEMORY : E_UNEXPECTED);
+        }
+        EXPECT_EQ(host.counters(), before) << "the document still holds the host";
+        EXPECT_FALSE(doc->BeginRead()) << "the document still reads the host's song";
+    }
+}
+
+} // namespace
+} // namespace lyra::doctest
