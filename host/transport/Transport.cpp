@@ -6,6 +6,7 @@
 #include "host/HostConnection.h"
 #include "host/SeqHost.h"
 #include "host/player/HostPlayer.h"
+#include "platform/win32/ExceptionBarrier.h"
 
 namespace lyra::host {
 
@@ -201,8 +202,10 @@ void Transport::threadMain() {
         }
         if (quit_)
             break;
+        // What a frame throws (an output that fails) costs that frame only:
+        // an exception leaving the thread would end the process.
         if (playing_)
-            frame();
+            guardResult(0, [&] { frame(); });
     }
 }
 

@@ -1,6 +1,8 @@
 // A C++ exception never leaves the host through its COM objects, and a sink
 // that throws keeps neither the host nor the other sinks from going on.
 
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -97,6 +99,53 @@ TEST_F(HostBarrier, APositionSinkThatThrowsKeepsTheTransportPlaying) {
     ASSERT_EQ(host.transport().setState(0), S_OK);
     EXPECT_GT(throwing.calls, 1);
     EXPECT_EQ(listener.sink.positions.size(), static_cast<std::size_t>(throwing.calls));
+}
+
+// The transport thread is no COM entry, but an exception leaving it would end
+// the process: an output that throws on the thread costs only that frame,
+// and the song plays on with its positions.
+class FirstMessageThrows final : public PlayerOutput {
+public:
+    void send(const MidiMessage&) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (threw_)
+                return;
+            threw_ = true;
+        }
+        changed_.notify_all();
+        throw std::runtime_error("the output failed");
+    }
+    bool waitUntilThrown() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return threw_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool threw_ = false;
+};
+
+TEST_F(HostBarrier, AnOutputThatThrowsOnTheTransportThreadKeepsTheSongPlaying) {
+    Connection listener(host);
+    auto output = std::make_shared<FirstMessageThrows>();
+    host.playerObject().addOutput(output);
+    host.transport().useRealTime();
+    ASSERT_EQ(host.setSongPosition(1920), S_OK); // the first note
+    ASSERT_EQ(host.transport().setState(1), S_OK);
+    const bool threw = output->waitUntilThrown();
+    std::size_t seen = 0;
+    {
+        std::lock_guard lock(listener.sink.mutex);
+        seen = listener.sink.positions.size();
+    }
+    const bool playedOn = listener.sink.waitForPositions(seen + 3);
+    ASSERT_EQ(host.transport().setState(0), S_OK);
+    host.transport().useManualClock();
+    host.playerObject().removeOutput(output.get());
+    ASSERT_TRUE(threw) << "the transport never sent the first note";
+    EXPECT_TRUE(playedOn) << "no position came after the output threw";
 }
 
 } // namespace
