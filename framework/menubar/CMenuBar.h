@@ -29,6 +29,8 @@ public:
 
     // A child of the page frame with the menu's id as its control id, as
     // wide as the frame; lays out its items.
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentFrame, UINT nIDTemplate, UINT nIDMenu);
 
     // How many rows the items take in width pixels.

@@ -30,7 +30,6 @@ namespace {
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverDelay = 200;
 constexpr int kSeparatorHeight = 6;
-constexpr UINT kSubMenuId = 0xFFFFFFFF;
 
 // A copy of popup: states kept (owner-draw cleared), ids and texts of the
 // command items, separators, sub-menus copied into new menus.

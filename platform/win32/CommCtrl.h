@@ -101,7 +101,7 @@ COLORREF ImageList_GetBkColor(HIMAGELIST list);
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 // ---- toolbar ------------------------------------------------------------------------------
-inline const char* const TOOLBARCLASSNAME = "ToolbarWindow32";
+inline constexpr const char* TOOLBARCLASSNAME = "ToolbarWindow32";
 
 constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100; // the toolbar makes its own tooltip control
 constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;
@@ -284,7 +284,7 @@ struct NMTBHOTITEM {
 using LPNMTBHOTITEM = NMTBHOTITEM*;
 
 // ---- tooltips ----------------------------------------------------------------------------------
-inline const char* const TOOLTIPS_CLASS = "tooltips_class32";
+inline constexpr const char* TOOLTIPS_CLASS = "tooltips_class32";
 
 constexpr DWORD TTS_ALWAYSTIP = 0x01; // also while the owner's window is inactive
 constexpr DWORD TTS_NOPREFIX = 0x02;
@@ -381,7 +381,7 @@ constexpr UINT TTN_SHOW = TTN_FIRST - 1; // answer TRUE when the tip was placed 
 constexpr UINT TTN_POP = TTN_FIRST - 2;
 
 // ---- rebar -------------------------------------------------------------------------------------
-inline const char* const REBARCLASSNAME = "ReBarWindow32";
+inline constexpr const char* REBARCLASSNAME = "ReBarWindow32";
 
 constexpr DWORD RBS_TOOLTIPS = 0x0100;
 constexpr DWORD RBS_VARHEIGHT = 0x0200;
@@ -526,7 +526,7 @@ struct NMREBAR {
 using LPNMREBAR = NMREBAR*;
 
 // ---- trackbar ----------------------------------------------------------------------------------
-inline const char* const TRACKBAR_CLASS = "msctls_trackbar32";
+inline constexpr const char* TRACKBAR_CLASS = "msctls_trackbar32";
 
 constexpr DWORD TBS_AUTOTICKS = 0x0001; // a tick at every TBM_SETTICFREQ step of the range
 constexpr DWORD TBS_VERT = 0x0002;      // minimum at the top
@@ -584,7 +584,7 @@ constexpr WORD TB_BOTTOM = 7;
 constexpr WORD TB_ENDTRACK = 8;
 
 // ---- up-down -----------------------------------------------------------------------------------
-inline const char* const UPDOWN_CLASS = "msctls_updown32";
+inline constexpr const char* UPDOWN_CLASS = "msctls_updown32";
 
 constexpr DWORD UDS_WRAP = 0x0001;
 constexpr DWORD UDS_SETBUDDYINT = 0x0002; // the buddy's text shows the position
@@ -633,7 +633,7 @@ using LPNMUPDOWN = NMUPDOWN*;
 using NM_UPDOWN = NMUPDOWN;
 
 // ---- hot key -----------------------------------------------------------------------------------
-inline const char* const HOTKEY_CLASS = "msctls_hotkey32";
+inline constexpr const char* HOTKEY_CLASS = "msctls_hotkey32";
 
 constexpr BYTE HOTKEYF_SHIFT = 0x01;
 constexpr BYTE HOTKEYF_CONTROL = 0x02;
@@ -655,7 +655,7 @@ constexpr UINT HKM_GETHOTKEY = WM_USER + 2; // answers MAKEWORD(virtual key, HOT
 constexpr UINT HKM_SETRULES = WM_USER + 3;  // wParam HKCOMB_* invalid, lParam LOWORD the HOTKEYF_* used instead
 
 // ---- list view ---------------------------------------------------------------------------------
-inline const char* const WC_LISTVIEW = "SysListView32";
+inline constexpr const char* WC_LISTVIEW = "SysListView32";
 // Report view only: every other view (LVS_ICON, LVS_LIST ...) is drawn as a
 // report. The header row belongs to the list view itself (LVM_GETHEADER
 // answers null). Items and sub-items hold text; LVS_SINGLESEL or not, the

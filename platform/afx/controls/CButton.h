@@ -10,6 +10,8 @@ class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 
 public:
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.

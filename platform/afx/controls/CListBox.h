@@ -10,6 +10,8 @@ class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 
 public:
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetCount() const;

@@ -9,6 +9,8 @@ class CReBarCtrl : public CWnd {
     DECLARE_DYNAMIC(CReBarCtrl)
 
 public:
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // nBand -1: at the end. cbSize is filled in.

@@ -9,6 +9,8 @@ class CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 
 public:
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetScrollPos() const;

@@ -8,6 +8,8 @@ class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 
 public:
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
     // Answer the image shown before; the control does not own either.
     HBITMAP SetBitmap(HBITMAP hBitmap);

@@ -13,6 +13,8 @@ class CToolBarCtrl : public CWnd {
 
 public:
     // Also tells the control the size of TBBUTTON.
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     BOOL AddButtons(int nNumButtons, const TBBUTTON* lpButtons);

@@ -11,6 +11,8 @@ class CToolTipCtrl : public CWnd {
 
 public:
     // A pop-up owned by pParentWnd's window.
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
 
     // With nIDTool 0 the tool is pWnd's whole window; otherwise the rectangle
