@@ -4,7 +4,8 @@
 // with -u, its DllUnregisterServer), which writes (or removes) its entries
 // in the registry ($LYRA_REGISTRY when set). Exit status: 0 done, 1 bad
 // arguments, 3 the library cannot be loaded, 4 it has no such entry point,
-// 5 the entry point refused.
+// 5 the entry point refused, 6 the registry file cannot be used (it is
+// unreadable, so nothing would be saved).
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/com/Activation.h"
+#include "platform/registry/Registry.h"
 #include "platform/win32/Module.h"
 
 namespace {
@@ -24,6 +26,17 @@ constexpr int kBadArguments = 1;
 constexpr int kLoadFailed = 3;
 constexpr int kNoEntryPoint = 4;
 constexpr int kRefused = 5;
+constexpr int kRegistryUnusable = 6;
+
+// The registry works in memory only while its file cannot be read, and
+// nothing written then is saved: say so instead of reporting success.
+bool registryUsable(const char* entry) {
+    if (lyra::registryFileReadable())
+        return true;
+    std::fprintf(stderr, "lyra-regsvr: the registry file %s cannot be used; %s was not saved\n",
+                 lyra::registryFilePath().c_str(), entry);
+    return false;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: lyra-regsvr [-u] LIBRARY\n"
@@ -71,8 +84,14 @@ int main(int argc, char** argv) {
         FreeLibrary(module);
         return kNoEntryPoint;
     }
+    if (!registryUsable(entry)) {
+        FreeLibrary(module);
+        return kRegistryUnusable;
+    }
     const HRESULT hr = fn();
     FreeLibrary(module);
+    if (!registryUsable(entry))
+        return kRegistryUnusable;
     if (FAILED(hr)) {
         std::fprintf(stderr, "lyra-regsvr: %s in %s failed: 0x%08X\n", entry, library, static_cast<unsigned>(hr));
         return kRefused;

@@ -355,10 +355,16 @@ std::optional<RegistryTree> parseRegistryText(std::string_view text, std::string
     RegistryTree tree;
     RegistryKey* key = nullptr;
     int lineNumber = 0;
+    // Editors may start a UTF-8 file with a byte-order mark.
+    consume(text, "\xEF\xBB\xBF");
     while (!text.empty()) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
+        // LF, CRLF and a lone CR each end a line; a CR never stands in a
+        // written line, since strings write it as \r.
+        std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = trim(text.substr(0, end));
+        if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RegistryFixture.h"
@@ -63,6 +64,21 @@ TEST_F(RegsvrToolTest, RegistersAndUnregistersBothLibraries) {
     r = Regsvr("-u " + Library("libStrumline.so"));
     EXPECT_EQ(r.status, 5) << r.output;
     EXPECT_NE(r.output.find("0x80040201"), std::string::npos) << r.output;
+}
+
+// A registry file that cannot be read is never written, so a registration
+// would be lost: it fails and names the file.
+TEST_F(RegsvrToolTest, AnUnreadableRegistryFileFailsTheRegistration) {
+    const std::string unreadable = "; LYRA registry\n[HKEY_CLASSES_ROOT\\CLSID]\n\"x\"=dword:zz\n";
+    std::ofstream(registryPath, std::ios::binary) << unreadable;
+    for (const std::string& args : {Library("libStrumline.so"), "-u " + Library("libStrumline.so")}) {
+        const Run r = Regsvr(args);
+        EXPECT_EQ(r.status, 6) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(registryPath), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("succeeded"), std::string::npos) << r.output;
+    }
+    std::ifstream in(registryPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), unreadable);
 }
 
 TEST_F(RegsvrToolTest, FailuresHaveTheirOwnStatusAndMessage) {

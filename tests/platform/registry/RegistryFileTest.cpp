@@ -113,6 +113,26 @@ TEST_F(RegistryFile, ACorruptFileIsReportedOnceLeftUntouchedAndTheRegistryRunsEm
     EXPECT_TRUE(lyra::registryFileReadable());
 }
 
+// A file saved with old Mac line ends or a byte-order mark is read as the
+// registry it is, so the next change keeps what it held.
+TEST_F(RegistryFile, AFileWithCarriageReturnsOrAByteOrderMarkKeepsItsEntriesThroughAWrite) {
+    for (const std::string& start : std::initializer_list<std::string>{"", "\xEF\xBB\xBF"}) {
+        for (const std::string& end : std::initializer_list<std::string>{"\r", "\n"}) {
+            if (start.empty() && end == "\n")
+                continue;
+            writeFile(file_, start + "; LYRA registry" + end + end + "[HKEY_CLASSES_ROOT\\CLSID\\{6BBF}]" + end +
+                                 "@=\"Strumline\"" + end);
+            ScopedKey key;
+            ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Meridian", key.out()), ERROR_SUCCESS);
+            ASSERT_EQ(setDword(key, "Type", 82), ERROR_SUCCESS);
+            EXPECT_TRUE(lyra::registryFileReadable());
+            const std::string text = readFile(file_);
+            EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\CLSID\\{6BBF}]\n@=\"Strumline\"\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\"Type\"=dword:00000052"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST_F(RegistryFile, AnUnchangedValueDoesNotRewriteTheFile) {
     ScopedKey key;
     ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Meridian", key.out()), ERROR_SUCCESS);

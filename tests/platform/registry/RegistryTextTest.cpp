@@ -58,6 +58,40 @@ TEST(RegistryText, ReadsAHandWrittenFile) {
     EXPECT_EQ(odd->value("Typed")->type, 7u);
 }
 
+// Files written or edited elsewhere: any line end, and a byte-order mark.
+TEST(RegistryText, ReadsEveryLineEndAndAByteOrderMark) {
+    const std::string lines[] = {"; LYRA registry", "", "[HKCU\\Software\\Meridian]", "\"Type\"=dword:00000052",
+                                 "@=\"a\\rb\""};
+    const struct {
+        const char* name;
+        std::string start, end;
+    } forms[] = {
+        {"LF", "", "\n"},
+        {"CRLF", "", "\r\n"},
+        {"CR", "", "\r"},
+        {"byte-order mark, LF", "\xEF\xBB\xBF", "\n"},
+        {"byte-order mark, CR", "\xEF\xBB\xBF", "\r"},
+    };
+    for (const auto& form : forms) {
+        std::string text = form.start;
+        for (const std::string& line : lines)
+            text += line + form.end;
+        std::string error;
+        const auto tree = parseRegistryText(text, &error);
+        ASSERT_TRUE(tree) << form.name << ": " << error;
+        const auto* key = tree->find(Hive::CurrentUser, {"Software", "Meridian"});
+        ASSERT_NE(key, nullptr) << form.name;
+        ASSERT_NE(key->value("Type"), nullptr) << form.name;
+        EXPECT_EQ(key->value("Type")->data, (std::vector<BYTE>{0x52, 0, 0, 0})) << form.name;
+        ASSERT_NE(key->value(""), nullptr) << form.name;
+        EXPECT_EQ(key->value("")->data, bytes("a\rb")) << form.name;
+
+        // Lines are counted the same way in every form.
+        EXPECT_FALSE(parseRegistryText(text + "\"x\"=dword:zz" + form.end, &error)) << form.name;
+        EXPECT_EQ(error, "line 6: bad dword") << form.name;
+    }
+}
+
 TEST(RegistryText, RefusesWhatItCannotReadAndSaysWhere) {
     struct Case {
         const char* text;
