@@ -21,6 +21,7 @@ FileVersion versionOf(const struct stat& st) {
     v.mtimeSec = static_cast<long long>(st.st_mtim.tv_sec);
     v.mtimeNsec = static_cast<long long>(st.st_mtim.tv_nsec);
     v.mode = static_cast<unsigned>(st.st_mode & 07777);
+    v.regular = S_ISREG(st.st_mode);
     return v;
 }
 
@@ -67,12 +68,18 @@ FileVersion FileVersion::ofDescriptor(int fd) {
     return ::fstat(fd, &st) == 0 ? versionOf(st) : FileVersion{};
 }
 
-bool readWholeFile(const std::string& path, std::string* text, FileVersion* version) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool readWholeFile(const std::string& path, std::string* text, FileVersion* version, std::size_t maxSize) {
+    // Non-blocking, so that opening a pipe does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     *version = FileVersion::ofDescriptor(fd);
     text->clear();
+    if (!version->regular || static_cast<unsigned long long>(version->size) > maxSize) {
+        ::close(fd);
+        errno = version->regular ? EFBIG : EINVAL;
+        return false;
+    }
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -86,6 +93,12 @@ bool readWholeFile(const std::string& path, std::string* text, FileVersion* vers
         }
         if (n == 0)
             break;
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > maxSize - text->size()) {
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
         text->append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

@@ -17,7 +17,8 @@ struct FileVersion {
     bool exists = false;
     unsigned long long device = 0, inode = 0;
     long long size = 0, mtimeSec = 0, mtimeNsec = 0;
-    unsigned mode = 0; // permission bits, kept when the file is replaced
+    unsigned mode = 0;    // permission bits, kept when the file is replaced
+    bool regular = false; // a regular file, not a device, folder or pipe
 
     bool operator==(const FileVersion& other) const {
         return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
@@ -30,8 +31,11 @@ struct FileVersion {
 };
 
 // Reads the whole file; *version is the version that was read. False with
-// errno set when the file cannot be opened or read.
-bool readWholeFile(const std::string& path, std::string* text, FileVersion* version);
+// errno set when the file cannot be opened or read: EINVAL when it is not a
+// regular file (never waiting on a pipe), EFBIG when it holds more than
+// maxSize bytes.
+bool readWholeFile(const std::string& path, std::string* text, FileVersion* version,
+                   std::size_t maxSize = static_cast<std::size_t>(-1));
 
 // Writes text to tempPath and renames it over path, so that readers see the
 // old file or the new one and never a part. previous is the version being

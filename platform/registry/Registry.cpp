@@ -105,6 +105,8 @@ LONG createPath(RegistryStore& store, HKEY key, const std::vector<std::string>& 
     RegistryKey* base = nullptr;
     if (LONG rc = store.resolve(key, ref, &base); rc != ERROR_SUCCESS)
         return rc;
+    if (ref->path.size() + parts.size() > lyra::kMaxRegistryDepth)
+        return ERROR_INVALID_PARAMETER;
     RegistryKey* k = base;
     std::size_t existing = 0;
     while (existing < parts.size() && k->child(parts[existing]))

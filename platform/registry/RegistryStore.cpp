@@ -51,6 +51,13 @@ LONG RegistryStore::read(const std::function<LONG(RegistryStore&)>& operation) {
 LONG RegistryStore::write(const std::function<LONG(RegistryStore&, bool*)>& operation) {
     std::lock_guard lock(mutex_);
     syncPath();
+    // A device, folder or pipe is never locked or written: the registry runs
+    // in memory, as with a file it cannot read.
+    if (const FileVersion current = FileVersion::ofPath(path_); current.exists && !current.regular) {
+        refresh();
+        bool inMemory = false;
+        return operation(*this, &inMemory);
+    }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
     const FileLock fileLock(path_ + ".lock");
@@ -91,7 +98,7 @@ void RegistryStore::load() {
     std::string text;
     FileVersion read;
     std::string problem;
-    if (readWholeFile(path_, &text, &read)) {
+    if (readWholeFile(path_, &text, &read, kMaxRegistryFileSize)) {
         identity_ = read;
         std::string error;
         if (auto parsed = parseRegistryText(text, &error)) {
@@ -106,8 +113,9 @@ void RegistryStore::load() {
         unreadable_ = false;
         return;
     } else {
+        const int error = errno;
         identity_ = FileVersion::ofPath(path_);
-        problem = std::strerror(errno);
+        problem = error == EINVAL ? "not a regular file" : error == EFBIG ? "larger than 16 MiB" : std::strerror(error);
     }
     // Changes made while the file is unreadable live in memory only; a file
     // that turns unreadable leaves an empty registry.
@@ -124,7 +132,13 @@ void RegistryStore::load() {
 }
 
 bool RegistryStore::persist() {
-    return writeFileReplacing(path_, path_ + ".tmp", formatRegistryText(tree_), identity_, &identity_);
+    const std::string text = formatRegistryText(tree_);
+    // A file this large would not be read again.
+    if (text.size() > kMaxRegistryFileSize) {
+        errno = EFBIG;
+        return false;
+    }
+    return writeFileReplacing(path_, path_ + ".tmp", text, identity_, &identity_);
 }
 
 LONG RegistryStore::resolve(HKEY key, RegistryKeyRef* ref, RegistryKey** node) {

@@ -100,20 +100,38 @@ void appendValue(std::string& out, const RegistryValue& v) {
     out += '\n';
 }
 
+void appendKeyLines(std::string& out, const RegistryKey& key, const std::string& path) {
+    out += '[';
+    out += path;
+    out += "]\n";
+    for (const auto& [folded, value] : key.values())
+        appendValue(out, value);
+    out += '\n';
+}
+
+// The key and everything below it, depth first, with a stack of its own
+// rather than one call per level.
 void appendKey(std::string& out, const RegistryKey& key, const std::string& path, bool always) {
-    if (always || !key.values().empty()) {
-        out += '[';
-        out += path;
-        out += "]\n";
-        for (const auto& [folded, value] : key.values())
-            appendValue(out, value);
-        out += '\n';
-    }
-    for (const auto& [folded, child] : key.children()) {
-        std::string childPath = path;
+    if (always || !key.values().empty())
+        appendKeyLines(out, key, path);
+    struct Level {
+        RegistryKey::Children::const_iterator next, end;
+        std::size_t pathLength;
+    };
+    std::string childPath = path;
+    std::vector<Level> stack{{key.children().begin(), key.children().end(), path.size()}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.end) {
+            stack.pop_back();
+            continue;
+        }
+        const RegistryKey& child = *(level.next++)->second;
+        childPath.resize(level.pathLength);
         childPath += '\\';
-        appendKeyName(childPath, child->name());
-        appendKey(out, *child, childPath, true);
+        appendKeyName(childPath, child.name());
+        appendKeyLines(out, child, childPath);
+        stack.push_back({child.children().begin(), child.children().end(), childPath.size()});
     }
 }
 
@@ -244,13 +262,20 @@ bool parseKeyName(std::string_view s, std::string* out) {
     return true;
 }
 
-bool parseKeyLine(std::string_view inner, RegistryTree& tree, RegistryKey** key, const char** why) {
+// *expanded grows by the printed length of each key the line creates above
+// its own (its own is as long as the line).
+bool parseKeyLine(std::string_view inner, RegistryTree& tree, RegistryKey** key, std::size_t* expanded,
+                  const char** why) {
     std::vector<std::string_view> parts;
     while (true) {
         const std::size_t sep = inner.find('\\');
         parts.push_back(inner.substr(0, sep));
         if (sep == std::string_view::npos)
             break;
+        if (parts.size() > kMaxRegistryDepth) {
+            *why = "keys nested deeper than 512 levels";
+            return false;
+        }
         inner.remove_prefix(sep + 1);
     }
     const auto hive = hiveFromName(parts[0]);
@@ -260,12 +285,17 @@ bool parseKeyLine(std::string_view inner, RegistryTree& tree, RegistryKey** key,
     }
     RegistryKey* k = &tree.hive(*hive);
     std::string name;
+    std::size_t pathLength = parts[0].size();
     for (std::size_t i = 1; i < parts.size(); ++i) {
         if (!parseKeyName(parts[i], &name)) {
             *why = "bad key name";
             return false;
         }
-        k = &k->addChild(name);
+        pathLength += 1 + parts[i].size();
+        bool created = false;
+        k = &k->addChild(name, &created);
+        if (created && i + 1 < parts.size())
+            *expanded += pathLength + 4; // "[", "]", two line ends
     }
     *key = k;
     return true;
@@ -355,6 +385,7 @@ std::optional<RegistryTree> parseRegistryText(std::string_view text, std::string
     RegistryTree tree;
     RegistryKey* key = nullptr;
     int lineNumber = 0;
+    std::size_t expanded = text.size();
     // Editors may start a UTF-8 file with a byte-order mark.
     consume(text, "\xEF\xBB\xBF");
     while (!text.empty()) {
@@ -375,7 +406,11 @@ std::optional<RegistryTree> parseRegistryText(std::string_view text, std::string
             if (!ok)
                 why = "expected ']'";
             else
-                ok = parseKeyLine(line.substr(1, line.size() - 2), tree, &key, &why);
+                ok = parseKeyLine(line.substr(1, line.size() - 2), tree, &key, &expanded, &why);
+            if (ok && expanded > kMaxRegistryFileSize) {
+                ok = false;
+                why = "keys expand to more than 16 MiB";
+            }
         } else if (!key) {
             ok = false;
             why = "value before the first key";

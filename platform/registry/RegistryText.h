@@ -20,6 +20,13 @@
 
 namespace lyra {
 
+// Keys nest at most this deep below their hive.
+constexpr std::size_t kMaxRegistryDepth = 512;
+// The largest registry file read or written. A file whose keys would print
+// to more than this (each key prints its full path) is refused as well, so
+// that a small file cannot expand to a huge registry.
+constexpr std::size_t kMaxRegistryFileSize = 16 * 1024 * 1024;
+
 std::string formatRegistryText(const RegistryTree& tree);
 // The key at path in the hive and everything below it; null when there is
 // no such key.

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,57 @@ TEST_F(RegistryFile, AFileWithCarriageReturnsOrAByteOrderMarkKeepsItsEntriesThro
     }
 }
 
+// What is not a regular file is refused without being read or locked, and
+// the registry runs in memory only, as with any file it cannot use.
+TEST_F(RegistryFile, APathThatIsNotARegularFileIsRefusedAndNothingIsCreatedBesideIt) {
+    const auto fifo = scratch_.path() / "registry.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = scratch_.path() / "registry.dir";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        lyra::setRegistryFilePath(path.string());
+        ::testing::internal::CaptureStderr();
+        ScopedKey key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Meridian", key.out()), ERROR_SUCCESS);
+        EXPECT_EQ(setDword(key, "Type", 82), ERROR_SUCCESS);
+        EXPECT_FALSE(lyra::registryFileReadable());
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find(path.string() + " (not a regular file)"), std::string::npos) << messages;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".lock")) << path;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp")) << path;
+    }
+}
+
+TEST_F(RegistryFile, AFileOverTheSizeLimitIsRefusedAndNeverWritten) {
+    {
+        std::ofstream out(file_, std::ios::binary);
+        out << "; LYRA registry\n";
+    }
+    std::filesystem::resize_file(file_, 16 * 1024 * 1024 + 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(lyra::registryFileReadable());
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("larger than 16 MiB"), std::string::npos) << messages;
+    EXPECT_EQ(std::filesystem::file_size(file_), 16u * 1024 * 1024 + 1);
+}
+
+// Keys are created no deeper than the file is read back.
+TEST_F(RegistryFile, KeysNestNoDeeperThanTheFileIsRead) {
+    std::string path = "k";
+    for (int i = 1; i < 512; ++i)
+        path += "\\k";
+    ScopedKey deepest;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path.c_str(), deepest.out()), ERROR_SUCCESS);
+    ScopedKey tooDeep;
+    EXPECT_EQ(RegCreateKey(deepest, "k", tooDeep.out()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, (path + "\\k").c_str(), tooDeep.out()), ERROR_INVALID_PARAMETER);
+    lyra::setRegistryFilePath("");
+    lyra::setRegistryFilePath(file_.string());
+    EXPECT_TRUE(lyra::registryFileReadable());
+    ScopedKey again;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, again.out()), ERROR_SUCCESS);
+}
+
 TEST_F(RegistryFile, AnUnchangedValueDoesNotRewriteTheFile) {
     ScopedKey key;
     ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Meridian", key.out()), ERROR_SUCCESS);
@@ -257,6 +309,24 @@ TEST_F(RegistryFile, LyraRegPrintsTheRegistryOrOneSubTree) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("no key"), std::string::npos) << missing.output;
     EXPECT_EQ(runLyraReg(file_, "--bogus").exitCode, 2);
+
+    // Hostile registry files: refused with a message, not a crash, a huge
+    // print or a lock file beside a device.
+    writeFile(
+        file_, "; deep\n[HKCU" + [] {
+            std::string parts;
+            for (int i = 0; i < 100000; ++i)
+                parts += "\\k";
+            return parts;
+        }() + "]\n");
+    for (const std::filesystem::path& hostile : {file_, std::filesystem::path("/dev/zero")}) {
+        const ToolRun run = runLyraReg(hostile, "");
+        EXPECT_EQ(run.exitCode, 1) << hostile;
+        EXPECT_NE(run.output.find("cannot use the registry file " + hostile.string()), std::string::npos)
+            << run.output.substr(0, 300);
+        EXPECT_LT(run.output.size(), 1000u) << hostile;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.lock"));
 
     writeFile(file_, "not a registry\n");
     const ToolRun corrupt = runLyraReg(file_, "");

@@ -92,6 +92,43 @@ TEST(RegistryText, ReadsEveryLineEndAndAByteOrderMark) {
     }
 }
 
+std::string nestedKeyLine(int levels, std::size_t nameLength) {
+    std::string line = "[HKCU";
+    for (int i = 0; i < levels; ++i)
+        line += "\\" + std::string(nameLength, static_cast<char>('a' + i % 26));
+    return line + "]\n";
+}
+
+// Nesting is bounded, and so is what a small file may expand to when it is
+// printed: every key prints its full path.
+TEST(RegistryText, BoundsNestingAndWhatAFileExpandsTo) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error; // null: read
+    } cases[] = {
+        {"512 levels", nestedKeyLine(512, 1), nullptr},
+        {"513 levels", nestedKeyLine(513, 1), "line 1: keys nested deeper than 512 levels"},
+        {"100,000 levels", "; deep\n" + nestedKeyLine(100000, 1), "line 2: keys nested deeper than 512 levels"},
+        // 130 KB whose 512 keys would print their paths in about 33 MB.
+        {"long names", nestedKeyLine(512, 255), "line 1: keys expand to more than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto tree = parseRegistryText(c.text, &error);
+        if (!c.error) {
+            ASSERT_TRUE(tree) << c.name << ": " << error;
+            // The deepest key prints and reads back as it was.
+            const auto again = parseRegistryText(lyra::formatRegistryText(*tree), &error);
+            ASSERT_TRUE(again) << c.name << ": " << error;
+            EXPECT_TRUE(*again == *tree) << c.name;
+        } else {
+            EXPECT_FALSE(tree) << c.name;
+            EXPECT_EQ(error, c.error) << c.name;
+        }
+    }
+}
+
 TEST(RegistryText, RefusesWhatItCannotReadAndSaysWhere) {
     struct Case {
         const char* text;
