@@ -49,8 +49,7 @@ TEST(NoteTextParser, RefusesWhatIsNotANote) {
         "H2",         //
         "1234",       // four digits, no name
         "(60)",       // nothing before "("
-        "\xE3\x83\x89"
-        "2", // a multibyte character is no note name
+        "\u30C92",    // a multibyte character (U+30C9) is no note name
     };
     for (const char* text : cases) {
         EXPECT_EQ(ParseNoteText(text), std::nullopt) << '"' << text << '"';
