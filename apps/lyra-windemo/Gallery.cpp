@@ -2,9 +2,11 @@
 //
 // Every standard and common control in one dialog built from a template, in
 // English or Japanese: buttons of every kind, static controls, edit, list
-// box, combo box, scroll bar, trackbar, up-down, hot key, list view, a
-// toolbar and a rebar. With --screenshot the dialog is made on the headless desktop and
-// written as a PNG file; otherwise it runs on the X display until closed.
+// box, combo box, scroll bar, trackbars (flat and upright), up-down, hot key,
+// list view, a toolbar with its tooltip and a rebar. With --screenshot the
+// dialog is made on the headless desktop, the mouse rests on a toolbar button
+// until its tip shows, and the screen is written as a PNG file; otherwise it
+// runs on the X display until closed.
 
 #include "Gallery.h"
 
@@ -15,6 +17,7 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/display/X11Display.h"
+#include "platform/win32/input/Input.h"
 #include "platform/win32/message/Clock.h"
 
 namespace demo {
@@ -55,7 +58,11 @@ enum : UINT {
     kListView,
     kToolbar,
     kRebar,
+    kTrackVert,
+    kTrackPlain,
 };
+
+enum : UINT { kToolNew = 1001, kToolLoop, kToolLocked };
 
 constexpr Text kTitle{"Control gallery", "コントロール一覧"};
 constexpr Text kItems[] = {
@@ -96,22 +103,25 @@ std::vector<DialogControlResource> controls() {
          0xFFFF, 160, 98, 88, 24, SS_LEFT | v},
         {"Static", t({"Disabled label", "無効のラベル"}), 0xFFFF, 140, 128, 108, 8, SS_LEFT | WS_DISABLED | v},
 
-        {"Button", t({"Lists", "リスト"}), 0xFFFF, 260, 4, 136, 142, BS_GROUPBOX | v},
-        {"Edit", t({"Edit text", "エディット"}), kEdit, 268, 16, 120, 12,
+        {"Button", t({"Lists", "リスト"}), 0xFFFF, 260, 4, 184, 142, BS_GROUPBOX | v},
+        {"Edit", t({"Edit text", "エディット"}), kEdit, 268, 16, 168, 12,
          ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP | v},
-        {"ListBox", "", kList, 268, 32, 120, 50, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | v},
-        {"ComboBox", "", kCombo, 268, 88, 120, 60, CBS_DROPDOWNLIST | WS_TABSTOP | v},
-        {"ScrollBar", "", kScroll, 268, 108, 120, 10, SBS_HORZ | v},
+        {"ListBox", "", kList, 268, 32, 168, 50, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | v},
+        {"ComboBox", "", kCombo, 268, 88, 168, 60, CBS_DROPDOWNLIST | WS_TABSTOP | v},
+        {"ScrollBar", "", kScroll, 268, 108, 168, 10, SBS_HORZ | v},
 
-        {"Button", t({"Common controls", "コモンコントロール"}), 0xFFFF, 4, 150, 392, 96, BS_GROUPBOX | v},
+        {"Button", t({"Common controls", "コモンコントロール"}), 0xFFFF, 4, 150, 440, 96, BS_GROUPBOX | v},
         {"msctls_trackbar32", "", kTrack, 12, 162, 120, 20, TBS_AUTOTICKS | WS_TABSTOP | WS_GROUP | v},
         {"Edit", "", kBuddy, 140, 164, 40, 12, ES_NUMBER | WS_BORDER | WS_TABSTOP | v},
         {"msctls_updown32", "", kSpin, 180, 164, 10, 12, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | v},
         {"msctls_hotkey32", "", kHotKey, 196, 164, 80, 12, WS_BORDER | WS_TABSTOP | v},
         {"SysListView32", "", kListView, 12, 188, 264, 52,
          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | v},
-        {"ToolbarWindow32", "", kToolbar, 284, 162, 104, 20, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT | v},
+        {"ToolbarWindow32", "", kToolbar, 284, 162, 104, 20,
+         CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | v},
         {"ReBarWindow32", "", kRebar, 284, 186, 104, 18, CCS_NODIVIDER | CCS_NORESIZE | RBS_BANDBORDERS | v},
+        {"msctls_trackbar32", "", kTrackVert, 396, 162, 20, 78, TBS_VERT | TBS_BOTH | TBS_AUTOTICKS | WS_TABSTOP | v},
+        {"msctls_trackbar32", "", kTrackPlain, 420, 162, 16, 78, TBS_VERT | TBS_NOTICKS | WS_TABSTOP | v},
         {"Button", "OK", IDOK, 284, 208, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | v},
         {"Button", t({"Cancel", "キャンセル"}), IDCANCEL, 338, 208, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | v},
     };
@@ -156,6 +166,10 @@ void fill(HWND dialog) {
 
     SendDlgItemMessage(dialog, kTrack, TBM_SETRANGE, TRUE, MAKELONG(0, 10));
     SendDlgItemMessage(dialog, kTrack, TBM_SETPOS, TRUE, 4);
+    SendDlgItemMessage(dialog, kTrackVert, TBM_SETRANGE, TRUE, MAKELONG(0, 8));
+    SendDlgItemMessage(dialog, kTrackVert, TBM_SETPOS, TRUE, 2);
+    SendDlgItemMessage(dialog, kTrackPlain, TBM_SETRANGE, TRUE, MAKELONG(0, 8));
+    SendDlgItemMessage(dialog, kTrackPlain, TBM_SETPOS, TRUE, 6);
     SendDlgItemMessage(dialog, kSpin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kBuddy)), 0);
     SendDlgItemMessage(dialog, kSpin, UDM_SETRANGE32, 0, 100);
     SendDlgItemMessage(dialog, kSpin, UDM_SETPOS32, 0, 42);
@@ -212,10 +226,12 @@ void fill(HWND dialog) {
     g_strip = makeBitmap(16, 3);
     TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(g_strip)};
     SendMessage(toolbar, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&add));
-    TBBUTTON buttons[] = {{0, 1001, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
-                          {1, 1002, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
-                          {2, 1003, 0, BTNS_BUTTON, {}, 0, 0}};
-    SendMessage(toolbar, TB_ADDBUTTONS, 3, reinterpret_cast<LPARAM>(buttons));
+    // A plain button, a checked one, a separator and a disabled one.
+    TBBUTTON buttons[] = {{0, kToolNew, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
+                          {1, kToolLoop, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK, {}, 0, 0},
+                          {0, 0, 0, BTNS_SEP, {}, 0, 0},
+                          {2, kToolLocked, 0, BTNS_BUTTON, {}, 0, 0}};
+    SendMessage(toolbar, TB_ADDBUTTONS, 4, reinterpret_cast<LPARAM>(buttons));
 }
 
 void drawOwner(const DRAWITEMSTRUCT& d) {
@@ -244,6 +260,15 @@ INT_PTR galleryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         return FALSE;
+    case WM_NOTIFY: {
+        auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+        if (tip->hdr.code != TTN_NEEDTEXT)
+            return FALSE;
+        const Text tips[] = {{"New pattern", "新しいパターン"}, {"Loop", "ループ"}, {"Locked", "ロック"}};
+        if (tip->hdr.idFrom >= kToolNew && tip->hdr.idFrom <= kToolLocked)
+            tip->lpszText = const_cast<LPSTR>(tr(tips[tip->hdr.idFrom - kToolNew]));
+        return TRUE;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             DestroyWindow(dialog);
@@ -292,7 +317,7 @@ int runGallery(int argc, char** argv, HINSTANCE instance) {
     InitCommonControlsEx(&icc);
 
     if (!screenshot) {
-        auto display = lyra::openDisplayFromEnvironment(760, 520);
+        auto display = lyra::openDisplayFromEnvironment(840, 520);
         if (!display) {
             std::fprintf(stderr, "lyra-windemo: no X display; use --screenshot FILE for a headless picture\n");
             return 1;
@@ -300,6 +325,7 @@ int runGallery(int argc, char** argv, HINSTANCE instance) {
         lyra::Desktop::instance().setDisplay(std::move(display));
     } else {
         lyra::setManualClock(true);
+        lyra::Desktop::instance().setSize(840, 520); // room for the Japanese dialog's larger font
     }
 
     const std::vector<DialogControlResource> rows = controls();
@@ -308,7 +334,7 @@ int runGallery(int argc, char** argv, HINSTANCE instance) {
                                         0,
                                         8,
                                         8,
-                                        400,
+                                        448,
                                         250,
                                         tr(kTitle),
                                         g_japanese ? "ＭＳ Ｐゴシック" : "MS Sans Serif",
@@ -324,7 +350,22 @@ int runGallery(int argc, char** argv, HINSTANCE instance) {
         pump(dialog);
         SetFocus(GetDlgItem(dialog, kCheck)); // shows a focus rectangle
         pump(dialog);
-        if (!lyra::Desktop::instance().saveScreenshot(screenshot)) {
+        // Rest the mouse on the first toolbar button until its tip shows.
+        HWND toolbar = GetDlgItem(dialog, kToolbar);
+        RECT button{};
+        SendMessage(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+        POINT over{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        ClientToScreen(toolbar, &over);
+        lyra::injectMouseMove(over);
+        pump(dialog);
+        lyra::advanceClock(static_cast<std::uint64_t>(GetDoubleClickTime()) + 50);
+        pump(dialog);
+        // A picture that misses the toolbar or its tip is no picture of the gallery.
+        HWND tip = reinterpret_cast<HWND>(SendMessage(toolbar, TB_GETTOOLTIPS, 0, 0));
+        if (!IsWindowVisible(toolbar) || !tip || !IsWindowVisible(tip)) {
+            std::fprintf(stderr, "lyra-windemo: the toolbar's tooltip did not show\n");
+            result = 1;
+        } else if (!lyra::Desktop::instance().saveScreenshot(screenshot)) {
             std::fprintf(stderr, "lyra-windemo: cannot write %s\n", screenshot);
             result = 1;
         }

@@ -1,5 +1,6 @@
 // The control gallery of lyra-windemo, run headless in both languages: it
-// ends cleanly (no leak, no sanitizer report) and writes its picture.
+// ends cleanly (no leak, no sanitizer report), shows its toolbar's tooltip
+// (the program fails when the tip does not show) and writes its picture.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
