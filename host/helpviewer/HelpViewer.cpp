@@ -1,13 +1,15 @@
 #include "host/helpviewer/HelpViewer.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,14 +43,48 @@ fs::path CacheRoot() {
     return {};
 }
 
-bool WriteFile(const fs::path& path, const std::string& bytes) {
+// The cache folder is the user's, but what lies in it may have been put there
+// by anyone who could write it once: a link there must never lead the
+// extraction to write elsewhere. Each folder from the cache folder down is
+// made a real folder, and the file is made afresh without following links.
+bool RealFolder(const fs::path& path) {
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error)
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_directory(status))
+        return true;
+    if (fs::exists(status) || fs::is_symlink(status))
+        fs::remove(path, error);
+    return fs::create_directory(path, error) && !error;
+}
+
+bool WriteFile(const fs::path& folder, const fs::path& relative, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(folder.parent_path(), error);
+    if (error || !RealFolder(folder))
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    fs::path path = folder;
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        if (std::next(part) == relative.end())
+            break;
+        path /= *part;
+        if (!RealFolder(path))
+            return false;
+    }
+    path = folder / relative;
+    fs::remove(path, error); // a link goes, not what it points to
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return close(fd) == 0 && done == bytes.size();
 }
 
 // Every topic file of the archive, written under folder; false when one
@@ -58,14 +94,14 @@ bool ExtractTopics(const ChmArchive& archive, const fs::path& folder) {
         if (!SafeArchiveName(name))
             continue;
         const std::optional<std::string> bytes = archive.Read(name);
-        if (!bytes || !WriteFile(folder / name.substr(1), *bytes))
+        if (!bytes || !WriteFile(folder, name.substr(1), *bytes))
             return false;
     }
     return true;
 }
 
 std::string SitemapFilePage(const ChmArchive& archive, const std::string& sitemapFile, const std::string& heading,
-                            const fs::path& page) {
+                            const fs::path& folder, const char* page) {
     if (sitemapFile.empty())
         return {};
     const std::optional<std::string> html = archive.Read(sitemapFile);
@@ -76,7 +112,7 @@ std::string SitemapFilePage(const ChmArchive& archive, const std::string& sitema
         return {};
     // Links are relative to the page, which lies in the topics' top folder.
     const std::string title = archive.Title().empty() ? heading : archive.Title() + " - " + heading;
-    return WriteFile(page, SitemapPage(title, entries)) ? page.string() : std::string();
+    return WriteFile(folder, page, SitemapPage(title, entries)) ? (folder / page).string() : std::string();
 }
 
 std::mutex gLaunchMutex;
@@ -131,9 +167,9 @@ std::string PreparePage(const std::string& helpFile, UINT command) {
         return (folder / topic.substr(1)).string();
     }
     case HH_DISPLAY_TOC:
-        return SitemapFilePage(*archive, archive->ContentsFile(), "Contents / 目次", folder / kContentsPage);
+        return SitemapFilePage(*archive, archive->ContentsFile(), "Contents / 目次", folder, kContentsPage);
     case HH_DISPLAY_INDEX:
-        return SitemapFilePage(*archive, archive->IndexFile(), "Index / 索引", folder / kIndexPage);
+        return SitemapFilePage(*archive, archive->IndexFile(), "Index / 索引", folder, kIndexPage);
     default:
         return {};
     }

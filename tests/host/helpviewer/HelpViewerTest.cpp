@@ -113,6 +113,30 @@ TEST_F(ViewerFixture, TheDefaultTopicIsTheInstalledOneEvenAfterAnOlderExtraction
     EXPECT_TRUE(ReadBytes((Folder() / "index.html").string()) == ReadBytes(kSources + "/index.html"));
 }
 
+// Links planted in the cache folder, to a file or a folder outside it, are
+// replaced by the extracted topics; nothing is written where they point.
+TEST_F(ViewerFixture, LinksInTheCacheFolderAreNotFollowed) {
+    const fs::path outside = m_dir / "outside";
+    fs::create_directories(outside / "folder");
+    std::ofstream(outside / "victim.txt") << "mine";
+    fs::create_directories(Folder());
+    fs::create_symlink(outside / "victim.txt", Folder() / "index.html");
+    fs::create_symlink(outside / "folder", Folder() / "en");
+    fs::create_symlink(outside / "missing.txt", Folder() / "~contents.html");
+
+    ASSERT_FALSE(Open(kManual.c_str(), HH_DISPLAY_TOPIC).empty());
+    fs::remove(m_dir.file("argv.txt"));
+    ASSERT_FALSE(Open(kManual.c_str(), HH_DISPLAY_TOC).empty());
+
+    EXPECT_EQ(ReadBytes((outside / "victim.txt").string()), "mine");
+    EXPECT_TRUE(fs::is_empty(outside / "folder"));
+    EXPECT_FALSE(fs::exists(outside / "missing.txt"));
+    for (const char* name : {"index.html", "en", "en/strumline.html", "~contents.html"})
+        EXPECT_FALSE(fs::is_symlink(Folder() / name)) << name;
+    EXPECT_TRUE(ReadBytes((Folder() / "index.html").string()) == ReadBytes(kSources + "/index.html"));
+    EXPECT_TRUE(ReadBytes((Folder() / "en/strumline.html").string()) == ReadBytes(kSources + "/en/strumline.html"));
+}
+
 // A damaged copy of the manual, written under the test's folder.
 std::string Damaged(const lyra::test::ScratchDir& dir, const std::string& how) {
     std::string bytes = ReadBytes(kManual);
