@@ -235,9 +235,9 @@ void CMenuBar::OpenDropDown(int index, int initialSelection) {
         return;
     CRect anchor = GetItemRect(index);
     ClientToScreen(&anchor);
-    m_wndDropDown.Open(this, nullptr, ::GetSubMenu(menu.m_hMenu, index), anchor, initialSelection,
-                       static_cast<UINT>(index));
-    TakeCapture();
+    if (m_wndDropDown.Open(this, nullptr, ::GetSubMenu(menu.m_hMenu, index), anchor, initialSelection,
+                           static_cast<UINT>(index)))
+        TakeCapture();
 }
 
 void CMenuBar::CloseMenus() {

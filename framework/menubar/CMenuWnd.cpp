@@ -86,16 +86,25 @@ BOOL CMenuWnd::Open(CMenuBar* bar, CMenuWnd* parent, HMENU source, const CRect& 
     m_pParent = parent;
     m_nMenuId = bar->GetMenuId();
     HMENU copy = copyMenu(source);
-    const int count = ::GetMenuItemCount(copy);
-    m_nSelected = initialSelection < count ? initialSelection : -1;
     if (!CreateEx(WS_EX_NOACTIVATE | WS_EX_TOPMOST, menuWindowClass(), "", WS_POPUP, 0, 0, 0, 0, bar->m_hWnd,
                   nullptr)) {
         ::DestroyMenu(copy);
         return FALSE;
     }
-    // The page's own update of the popup: enabling, check marks, key texts.
+    // The page's own update of the popup: enabling, check marks, key texts,
+    // items added or removed. It may also close the menus or destroy the
+    // page; the opening then ends here.
+    const HWND barWindow = bar->m_hWnd;
     if (CWnd* frame = Frame())
         frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(copy), MAKELPARAM(index, FALSE));
+    if (!m_hWnd || !::IsWindow(barWindow) || (parent && !parent->m_hWnd)) {
+        ::DestroyMenu(copy);
+        if (m_hWnd)
+            DestroyWindow();
+        return FALSE;
+    }
+    const int count = ::GetMenuItemCount(copy);
+    m_nSelected = initialSelection < count ? initialSelection : -1;
     m_menu.AttachPopup(copy);
     m_nPopup = 0;
 

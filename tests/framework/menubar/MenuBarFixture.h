@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ public:
     CAccelTable keys;
     BOOL printEnabled = FALSE;
     BOOL propertiesChecked = FALSE;
+    // What else the page does to a popup on WM_INITMENUPOPUP, after the update.
+    std::function<void(CMenu*)> onInitMenu;
 
     BOOL CreatePage(HWND host, CRect rect) {
         if (!CreateEx(0, nullptr, "page", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top, rect.Width(),
@@ -187,6 +190,8 @@ protected:
             items += (i ? "|" : "") + text.str();
         }
         log.initMenu.push_back(items);
+        if (onInitMenu)
+            onInitMenu(pPopupMenu);
     }
 
     afx_msg LRESULT OnSetMessageString(WPARAM, LPARAM lParam) {

@@ -481,6 +481,64 @@ TEST_F(MenuBarTest, TheDropDownIsRebuiltWithThePagesUpdateAndCurrentKeysEachTime
     EXPECT_TRUE(GetMenuState(dropDown()->GetPopup(), 0, MF_BYPOSITION) & MF_CHECKED);
 }
 
+// The page may change the popup it is handed: the drop-down shows and
+// handles what the popup holds after the update, not what it held before.
+TEST_F(MenuBarTest, ItemsThePageAddsOrRemovesOnTheUpdateAreThoseShown) {
+    TestPage& page = makePage();
+    page.onInitMenu = [](CMenu* popup) {
+        if (popup->GetMenuItemCount() == 6) // File
+            popup->AppendMenu(MF_STRING, ID_DEEP, "E&xtra");
+    };
+    press('F', {VK_MENU});
+    ASSERT_EQ(dropDown()->GetItemCount(), 7);
+    EXPECT_FALSE(dropDown()->GetItemRect(6).IsRectEmpty());
+    press('X');
+    EXPECT_EQ(page.log.commands, std::vector<UINT>{ID_DEEP});
+    EXPECT_FALSE(page.bar.IsMenuOpen());
+
+    page.log.commands.clear();
+    page.onInitMenu = [](CMenu* popup) {
+        if (popup->GetMenuItemCount() == 6)
+            popup->DeleteMenu(5, MF_BYPOSITION); // Nothing
+    };
+    press('F', {VK_MENU});
+    ASSERT_EQ(dropDown()->GetItemCount(), 5);
+    press(VK_UP); // from none to the last item, now More
+    EXPECT_EQ(dropDown()->GetSelection(), kMore);
+    press('N');
+    EXPECT_TRUE(page.log.commands.empty());
+}
+
+// The update may close the menus or take the page away: the opening then
+// stops there, leaving no drop-down and no capture behind.
+TEST_F(MenuBarTest, AnUpdateThatClosesTheMenusOrDestroysThePageEndsTheOpening) {
+    for (const bool destroy : {false, true}) {
+        TestPage& page = makePage();
+        page.onInitMenu = [&page, destroy](CMenu* popup) {
+            if (popup->GetMenuItemCount() != 1) // only More's child
+                return;
+            if (destroy)
+                page.DestroyWindow();
+            else
+                page.bar.CloseMenus();
+        };
+        press('F', {VK_MENU});
+        ASSERT_TRUE(page.bar.IsMenuOpen());
+        press('M');
+        pump();
+        EXPECT_EQ(GetCapture(), nullptr) << destroy;
+        if (!destroy) {
+            EXPECT_FALSE(page.bar.IsMenuOpen());
+        }
+        // No drop-down is left on the screen.
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            EXPECT_FALSE(IsWindowVisible(w) && w != host_) << destroy;
+        page_.reset();
+        DestroyWindow(host_);
+        pump();
+    }
+}
+
 TEST_F(MenuBarTest, MovingOverTheItemsShowsTheirPrompts) {
     TestPage& page = makePage();
     click(barItem(kFile));
