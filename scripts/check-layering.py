@@ -43,6 +43,8 @@ RULES = [
     # Beneath the palettes: core rests on the framework, the framework on the
     # platform alone.
     Rule("core/", deny=["chord/", "bend/", "host/", "apps/"]),
+    # What the document hands out and keeps sits beneath the document.
+    Rule("core/access/", deny=["core/doc/", "chord/", "bend/", "host/", "apps/"]),
     Rule("framework/", allow=["framework/", "platform/"]),
     # The host knows the plug-ins only through the header-only interface
     # definitions of core/host/, which in turn rest on the platform alone.

@@ -53,6 +53,12 @@ TREE = {
         ('#include "chord/vocab/Vocab.h"', True),
         ('#include "host/SeqHost.h"', True),
     ],
+    "core/access/CBlockSnapshot.cpp": [
+        ('#include "core/access/CMPmsg.h"', False),
+        ('#include "framework/Frame.h"', False),
+        ('#include "core/doc/COMPSDoc.h"', True),
+        ('#include "host/SeqHost.h"', True),
+    ],
     "framework/Frame.cpp": [
         ('#include "framework/Frame.h"', False),
         ('#include "platform/win32/WinTypes.h"', False),
