@@ -19,6 +19,8 @@ public:
     ~CDockBar() override;
 
     // A child of pParentWnd with the given alignment (CBRS_ALIGN_*) and id.
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;

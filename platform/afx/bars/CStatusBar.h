@@ -22,6 +22,8 @@ public:
     CStatusBar();
     ~CStatusBar() override;
 
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // One pane per id; ID_SEPARATOR panes are message panes, the first of
     // them stretching. Others show their id's string and are as wide as it.

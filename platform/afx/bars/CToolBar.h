@@ -34,6 +34,8 @@ public:
     CToolBar();
     ~CToolBar() override;
 
+    // CWnd's Create stays callable beside this one.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     // dwCtrlStyle: the control's TBSTYLE_* (TBSTYLE_FLAT); rcBorders: the
     // bar's borders.
