@@ -1,13 +1,15 @@
 // lyra-windemo --frame [--float] [--lang en|ja] [--screenshot FILE]
 //
-// A class-library frame: a menu, a view that draws dots where it is clicked
-// in the colour the toolbar chooses, a status line with the commands'
-// prompts, and a toolbar that docks on every side and floats when dragged by
-// its gripper (its floating frame is dragged by its caption; a double click
-// toggles). The idle update keeps the buttons' states current: the colour
-// buttons show the chosen colour, "Clear" is enabled only while there are
-// dots. With --screenshot the same frame is built headless, played with
-// injected clicks (with --float the toolbar is dragged off into a floating
+// The pages' frame (CTbBarFrm): a menu, a view that draws dots where it is
+// clicked in the colour and shape the toolbar chooses, a status line with the
+// commands' prompts, and a CTbToolBar that docks on every side and floats
+// when dragged by its gripper (its floating frame is dragged by its caption;
+// a double click toggles). The bar carries a CTipComboBox for the dots' shape
+// with a tooltip of its own. An idle-update thread (CIdleUpdateCmdUI) keeps
+// the buttons' states current, as on a page whose loop the host runs: the
+// colour buttons show the chosen colour, "Clear" is enabled only while there
+// are dots. With --screenshot the same frame is built headless, played with
+// injected input (with --float the toolbar is dragged off into a floating
 // frame) and the desktop is written as a PNG file.
 
 #include <cstdio>
@@ -17,6 +19,10 @@
 #include <vector>
 
 #include "FrameDemo.h"
+#include "framework/frame/CIdleUpdateCmdUI.h"
+#include "framework/frame/CTbBarFrm.h"
+#include "framework/frame/CTbToolBar.h"
+#include "framework/frame/CTipComboBox.h"
 #include "platform/afx/AfxPriv.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CView.h"
@@ -25,7 +31,6 @@
 #include "platform/afx/bars/CMiniDockFrameWnd.h"
 #include "platform/afx/bars/CStatusBar.h"
 #include "platform/afx/bars/CToolBar.h"
-#include "platform/afx/frame/CFrameWnd.h"
 #include "platform/afx/gdi/CDC.h"
 #include "platform/afx/window/CCmdUI.h"
 #include "platform/win32/Windows.h"
@@ -48,7 +53,12 @@ constexpr UINT ID_COLOUR_BLUE = 703;
 constexpr UINT ID_BIG_DOTS = 704;
 constexpr UINT ID_CLEAR_DOTS = 705;
 constexpr UINT ID_APP_EXIT = 0xE141;
+constexpr UINT ID_DOT_SHAPE = 706;
 constexpr UINT IDS_HINT = 710;
+constexpr UINT IDS_SHAPE_ROUND = 711;
+constexpr UINT IDS_SHAPE_SQUARE = 712;
+constexpr UINT IDS_BAR_FLOATS = 713;
+constexpr UINT IDS_BAR_DOCKED = 714;
 
 using lyra::MenuItemResource;
 using lyra::StringResource;
@@ -60,6 +70,11 @@ constexpr StringResource kStringsEnglish[] = {
     {ID_COLOUR_BLUE, "Draws the next dots in blue\nBlue"},
     {ID_BIG_DOTS, "Draws large dots\nLarge dots"},
     {ID_CLEAR_DOTS, "Removes every dot\nClear"},
+    {ID_DOT_SHAPE, "Chooses the shape of the next dots"},
+    {IDS_SHAPE_ROUND, "Round"},
+    {IDS_SHAPE_SQUARE, "Square"},
+    {IDS_BAR_FLOATS, "The toolbar floats"},
+    {IDS_BAR_DOCKED, "The toolbar is docked"},
     {ID_APP_EXIT, "Closes the demo\nExit"},
     {ID_VIEW_TOOLBAR, "Shows or hides the toolbar\nToolbar"},
     {ID_VIEW_STATUS_BAR, "Shows or hides the status line\nStatus line"},
@@ -75,6 +90,11 @@ constexpr StringResource kStringsJapanese[] = {
     {ID_COLOUR_BLUE, "次の点を青で描きます\n青"},
     {ID_BIG_DOTS, "大きな点を描きます\n大きな点"},
     {ID_CLEAR_DOTS, "すべての点を消します\n消去"},
+    {ID_DOT_SHAPE, "次の点の形を選びます"},
+    {IDS_SHAPE_ROUND, "丸"},
+    {IDS_SHAPE_SQUARE, "四角"},
+    {IDS_BAR_FLOATS, "ツールバーはフロートしています"},
+    {IDS_BAR_DOCKED, "ツールバーはドッキングしています"},
     {ID_APP_EXIT, "デモを終わります\n終了"},
     {ID_VIEW_TOOLBAR, "ツールバーを表示または非表示にします\nツールバー"},
     {ID_VIEW_STATUS_BAR, "ステータス行を表示または非表示にします\nステータス行"},
@@ -110,7 +130,10 @@ constexpr lyra::AcceleratorEntry kKeys[] = {
     {FVIRTKEY | FNOINVERT | FSHIFT, VK_F1, static_cast<WORD>(ID_CONTEXT_HELP)},
 };
 
-constexpr UINT kButtons[] = {ID_COLOUR_RED, ID_COLOUR_GREEN, ID_COLOUR_BLUE, 0, ID_BIG_DOTS, 0, ID_CLEAR_DOTS};
+// The last separator holds the shape box while the bar is horizontal.
+constexpr UINT kButtons[] = {ID_COLOUR_RED, ID_COLOUR_GREEN, ID_COLOUR_BLUE, 0, ID_BIG_DOTS, 0, ID_CLEAR_DOTS, 0, 0};
+constexpr int kShapeSlot = 8;
+constexpr int kShapeWidth = 96;
 constexpr lyra::ToolbarResource kToolbars[] = {{IDR_FRAME, 16, 15, kButtons}};
 
 constexpr DWORD kRed = 0xD02828;
@@ -170,6 +193,7 @@ struct Dot {
     POINT at;
     DWORD colour;
     bool big;
+    bool square;
 };
 
 class DotsDoc : public CDocument {
@@ -178,6 +202,9 @@ public:
     std::vector<Dot> dots;
     DWORD colour = kRed;
     bool big = false;
+    // The toolbar's shape box; its selection is the next dots' shape.
+    CComboBox* shapeBox = nullptr;
+    bool square() const { return shapeBox && shapeBox->m_hWnd && shapeBox->GetCurSel() == 1; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -227,7 +254,10 @@ protected:
             const COLORREF c = RGB((d.colour >> 16) & 0xFF, (d.colour >> 8) & 0xFF, d.colour & 0xFF);
             HBRUSH brush = CreateSolidBrush(c);
             HGDIOBJ old = SelectObject(dc, brush);
-            Ellipse(dc, d.at.x - r, d.at.y - r, d.at.x + r, d.at.y + r);
+            if (d.square)
+                Rectangle(dc, d.at.x - r, d.at.y - r, d.at.x + r, d.at.y + r);
+            else
+                Ellipse(dc, d.at.x - r, d.at.y - r, d.at.x + r, d.at.y + r);
             SelectObject(dc, old);
             DeleteObject(brush);
         }
@@ -248,7 +278,7 @@ protected:
         CView::OnDestroy();
     }
     void OnLButtonDown(UINT, CPoint point) {
-        doc()->dots.push_back(Dot{point, doc()->colour, doc()->big});
+        doc()->dots.push_back(Dot{point, doc()->colour, doc()->big, doc()->square()});
         Invalidate();
     }
     void OnClear() {
@@ -271,19 +301,86 @@ ON_COMMAND(ID_CLEAR_DOTS, OnClear)
 ON_UPDATE_COMMAND_UI(ID_CLEAR_DOTS, OnUpdateClear)
 END_MESSAGE_MAP()
 
-class DemoFrame : public CFrameWnd {
+// The frame's toolbar: it floats in a captioned frame, tells the status line
+// where it went, and shows its shape box in the last separator while it lies
+// horizontally (a vertical bar has no room for it).
+class DemoBar : public CTbToolBar {
 public:
-    CToolBar m_wndToolBar;
+    DemoBar() : CTbToolBar(TRUE) {}
+    CTipComboBox m_wndComboBox;
+
+    BOOL createShapeBox() {
+        SetButtonInfo(kShapeSlot, ID_DOT_SHAPE, TBBS_SEPARATOR, kShapeWidth);
+        if (!m_wndComboBox.Create(WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, kShapeWidth, 120), this,
+                                  ID_DOT_SHAPE))
+            return FALSE;
+        NONCLIENTMETRICS m{};
+        m.cbSize = sizeof m;
+        SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+        font_ = CreateFontIndirect(&m.lfMessageFont);
+        m_wndComboBox.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        for (UINT id : {IDS_SHAPE_ROUND, IDS_SHAPE_SQUARE}) {
+            CString text;
+            text.LoadString(id);
+            m_wndComboBox.AddString(text);
+        }
+        m_wndComboBox.SetCurSel(0);
+        placeShapeBox();
+        return TRUE;
+    }
+    ~DemoBar() override {
+        if (font_)
+            DeleteObject(font_);
+    }
+    // Each idle pass (and each float or dock) puts the box where its
+    // separator is now.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override {
+        CTbToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+        placeShapeBox();
+    }
+    void OnBarFloat() override { tell(IDS_BAR_FLOATS); }
+    void OnBarDock() override { tell(IDS_BAR_DOCKED); }
+
+private:
+    void placeShapeBox() {
+        if (!m_wndComboBox.m_hWnd)
+            return;
+        if (!IsHorizontal()) {
+            m_wndComboBox.ShowWindow(SW_HIDE);
+            return;
+        }
+        CRect slot;
+        GetItemRect(kShapeSlot, &slot);
+        CRect now;
+        m_wndComboBox.GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now.TopLeft() != CPoint(slot.left, slot.top + 1))
+            m_wndComboBox.SetWindowPos(nullptr, slot.left, slot.top + 1, 0, 0,
+                                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!m_wndComboBox.IsWindowVisible())
+            m_wndComboBox.ShowWindow(SW_SHOWNA);
+    }
+    void tell(UINT id) {
+        placeShapeBox();
+        if (m_pDockSite)
+            m_pDockSite->SetMessageText(id);
+    }
+    HFONT font_ = nullptr;
+};
+
+class DemoFrame : public CTbBarFrm {
+public:
+    DemoBar m_wndToolBar;
     CStatusBar m_wndStatusBar;
 
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs) {
-        if (CFrameWnd::OnCreate(cs) == -1)
+        if (CTbBarFrm::OnCreate(cs) == -1)
             return -1;
         if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
                                    WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY) ||
-            !m_wndToolBar.LoadToolBar(IDR_FRAME))
+            !m_wndToolBar.LoadToolBar(IDR_FRAME) || !m_wndToolBar.createShapeBox())
             return -1;
         static const UINT indicators[] = {ID_SEPARATOR};
         if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 1))
@@ -292,13 +389,26 @@ protected:
         EnableDocking(CBRS_ALIGN_ANY);
         DockControlBar(&m_wndToolBar);
         SetMessageText(AFX_IDS_IDLEMESSAGE);
+        // The page's way of idling: a thread posts WM_IDLEUPDATECMDUI, which
+        // the frame answers by updating its bars. Without the thread the
+        // application's own idle pass still does.
+        idle_ = CIdleUpdateCmdUI::Start(m_hWnd);
         return 0;
     }
+    void OnDestroy() {
+        CIdleUpdateCmdUI::StopAndDelete(idle_);
+        idle_ = nullptr;
+        CTbBarFrm::OnDestroy();
+    }
     void OnExit() { PostMessage(WM_CLOSE); }
+
+private:
+    CIdleUpdateCmdUI* idle_ = nullptr;
 };
 
-BEGIN_MESSAGE_MAP(DemoFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(DemoFrame, CTbBarFrm)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_COMMAND(ID_APP_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -315,6 +425,7 @@ DemoFrame* createFrame(DotsDoc& doc) {
     context.m_pCurrentDoc = &doc;
     if (!frame->LoadFrame(IDR_FRAME, WS_OVERLAPPEDWINDOW, nullptr, &context))
         return nullptr;
+    doc.shapeBox = &frame->m_wndToolBar.m_wndComboBox;
     frame->SetWindowPos(nullptr, 24, 18, 600, 400, SWP_NOZORDER);
     frame->InitialUpdateFrame(&doc, TRUE);
     return frame;
@@ -412,6 +523,15 @@ int screenshot(const char* path, bool floating) {
         play.step([&] { lyra::injectClick(at(c.at.x, c.at.y)); });
         lyra::advanceClock(700);
     }
+    // Square dots, chosen in the shape box by the keyboard after a click.
+    CRect box;
+    frame->m_wndToolBar.m_wndComboBox.GetWindowRect(&box);
+    play.step([&] { lyra::injectClick(box.CenterPoint()); });
+    play.step([&] { lyra::injectKeyPress(VK_DOWN); });
+    play.step([&] { lyra::injectKeyPress(VK_RETURN); });
+    lyra::advanceClock(700);
+    play.step([&] { lyra::injectClick(at(420, 160)); });
+    lyra::advanceClock(700);
     if (floating) {
         // Off by the gripper into a floating frame over the view.
         CRect bar;
@@ -429,14 +549,14 @@ int screenshot(const char* path, bool floating) {
         });
         lyra::advanceClock(700);
     } else {
-        // Docked at the left side, dragged there by the gripper.
+        // Docked at the bottom, dragged there by the gripper.
         CRect bar;
         frame->m_wndToolBar.GetWindowRect(&bar);
         const CPoint grip(bar.left + 4, bar.top + bar.Height() / 2);
         CRect client;
         frame->GetClientRect(&client);
         frame->ClientToScreen(&client);
-        const CPoint drop(client.left + 8, client.top + 150);
+        const CPoint drop(client.left + 12, client.bottom - 28);
         play.script({
             [&] {
                 lyra::injectMouseMove(grip);
@@ -448,8 +568,16 @@ int screenshot(const char* path, bool floating) {
         });
         lyra::advanceClock(700);
     }
-    // The mouse rests on a button: its prompt is in the status line.
-    play.step([&] { lyra::injectMouseMove(buttonCentre(frame->m_wndToolBar, 2)); });
+    if (floating) {
+        // The mouse rests on the shape box until its tooltip shows.
+        frame->m_wndToolBar.m_wndComboBox.GetWindowRect(&box);
+        play.step([&] { lyra::injectMouseMove(box.CenterPoint()); });
+        play.step([&] { lyra::injectMouseMove(box.CenterPoint() + CSize(2, 0)); });
+        lyra::advanceClock(1000);
+    } else {
+        // The mouse rests on a button: its prompt is in the status line.
+        play.step([&] { lyra::injectMouseMove(buttonCentre(frame->m_wndToolBar, 2)); });
+    }
     play.drain();
     const bool written = lyra::Desktop::instance().saveScreenshot(path);
     if (!written)
