@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/afx/CDocument.h"
+#include "platform/afx/dialog/DDX.h"
 #include "platform/afx/frame/CCreateContext.h"
 #include "platform/afx/frame/CFrameWnd.h"
+#include "platform/afx/views/CFormView.h"
 #include "platform/afx/views/CScrollView.h"
 #include "platform/win32/Windows.h"
 #include "platform/win32/display/Desktop.h"
@@ -46,14 +52,19 @@ protected:
     void pump() {
         MSG msg;
         for (int i = 0; i < 10000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (CWnd::WalkPreTranslateTree(nullptr, &msg))
+                continue;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
     }
     WideView* makeView(int width, int height) {
-        auto* frame = new CFrameWnd;
+        return static_cast<WideView*>(makeViewOf(RUNTIME_CLASS(WideView), width, height));
+    }
+    CView* makeViewOf(const CRuntimeClass* viewClass, int width, int height) {
+        CFrameWnd* frame = frameFactory ? frameFactory() : new CFrameWnd;
         CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(WideView);
+        context.m_pNewViewClass = viewClass;
         context.m_pCurrentDoc = &doc;
         RECT rect{0, 0, width, height};
         AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
@@ -63,7 +74,9 @@ protected:
             return nullptr;
         frame->InitialUpdateFrame(&doc, TRUE);
         pump();
-        return static_cast<WideView*>(frame->GetActiveView());
+        SetActiveWindow(frame->m_hWnd);
+        pump();
+        return frame->GetActiveView();
     }
     // The view's client rectangle on the screen.
     static CRect clientOnScreen(CWnd* view) {
@@ -72,6 +85,7 @@ protected:
         view->ClientToScreen(&r);
         return r;
     }
+    std::function<CFrameWnd*()> frameFactory;
     struct Doc : CDocument {
         Doc() { m_bAutoDelete = FALSE; }
     } doc;
@@ -160,6 +174,128 @@ TEST_F(ScrollViewTest, ScaleToFitShowsNoBarsAndMapsTheLogicalSizeOntoTheClient) 
     EXPECT_EQ(view->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
     view->ScrollToPosition(CPoint(50, 50));
     EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+}
+
+// ---- form views ------------------------------------------------------------------------------
+
+constexpr UINT kFormTemplate = 4100;
+constexpr UINT kNameEdit = 1001;
+constexpr UINT kViewButton = 1002;  // handled by the view
+constexpr UINT kFrameButton = 1003; // handled by the frame only
+
+constexpr DialogControlResource kFormControls[] = {
+    {"EDIT", "", kNameEdit, 10, 10, 80, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+    {"BUTTON", "View", kViewButton, 10, 30, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+    {"BUTTON", "Frame", kFrameButton, 70, 30, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+};
+constexpr DialogResource kFormDialogs[] = {
+    {kFormTemplate, WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 100, nullptr, "MS Shell Dlg", 8, kFormControls}};
+const ResourceSet kFormResources{.dialogs = kFormDialogs};
+
+std::vector<std::string> g_log;
+
+class NameForm : public CFormView {
+    DECLARE_DYNCREATE(NameForm)
+
+public:
+    NameForm() : CFormView(kFormTemplate) {}
+    CString m_name = "Ada";
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, kNameEdit, m_name); }
+    DECLARE_MESSAGE_MAP()
+    void OnViewButton() { g_log.push_back("view"); }
+};
+IMPLEMENT_DYNCREATE(NameForm, CFormView)
+BEGIN_MESSAGE_MAP(NameForm, CFormView)
+ON_COMMAND(kViewButton, OnViewButton)
+END_MESSAGE_MAP()
+
+class FormFrame : public CFrameWnd {
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnFrameButton() { g_log.push_back("frame"); }
+};
+BEGIN_MESSAGE_MAP(FormFrame, CFrameWnd)
+ON_COMMAND(kFrameButton, OnFrameButton)
+END_MESSAGE_MAP()
+
+class FormViewTest : public ScrollViewTest {
+protected:
+    void SetUp() override {
+        ScrollViewTest::SetUp();
+        static const bool registered = [] {
+            registerResources(GetModuleHandle(nullptr), Language::English, &kFormResources);
+            return true;
+        }();
+        (void)registered;
+        g_log.clear();
+    }
+    NameForm* makeForm(int width, int height) {
+        frameFactory = [] { return new FormFrame; };
+        return static_cast<NameForm*>(makeViewOf(RUNTIME_CLASS(NameForm), width, height));
+    }
+    CPoint centreOf(CWnd* form, UINT id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(form->m_hWnd, static_cast<int>(id)), &r);
+        return r.CenterPoint();
+    }
+};
+
+TEST_F(FormViewTest, IsAChildDialogOfTheTemplateWithItsDataAndScrollSizes) {
+    NameForm* form = makeForm(400, 300);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->GetStyle() & WS_CHILD);
+    EXPECT_EQ(::GetParent(form->m_hWnd), form->GetParentFrame()->m_hWnd);
+    EXPECT_EQ(form->GetDocument(), &doc);
+    // The initial update wrote the member into the edit.
+    char text[32] = {};
+    ::GetDlgItemText(form->m_hWnd, kNameEdit, text, sizeof text);
+    EXPECT_STREQ(text, "Ada");
+    // The scroll sizes are the template's mapped size: no bars in a larger window.
+    RECT units{0, 0, 200, 100};
+    ::MapDialogRect(form->m_hWnd, &units);
+    EXPECT_EQ(form->GetTotalSize(), CSize(units.right, units.bottom));
+    EXPECT_EQ(form->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    // A smaller window scrolls the form.
+    form->GetParentFrame()->SetWindowPos(nullptr, 0, 0, units.right / 2, units.bottom / 2, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
+    EXPECT_TRUE(form->GetStyle() & WS_HSCROLL);
+    // Scaled to fit, as the pages' forms are, it shows no bars at any size.
+    form->SetScaleToFitSize(CSize(600, 400));
+    EXPECT_EQ(form->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    form->GetParentFrame()->SetWindowPos(nullptr, 0, 0, 90, 60, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
+    EXPECT_EQ(form->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    // Typed text is read back by UpdateData.
+    ::SetFocus(::GetDlgItem(form->m_hWnd, kNameEdit));
+    injectKeyPress(VK_END);
+    injectKeyPress('X');
+    pump();
+    ASSERT_TRUE(form->UpdateData(TRUE));
+    EXPECT_EQ(form->m_name, CString("Adax"));
+}
+
+TEST_F(FormViewTest, TabMovesThroughTheControlsAndButtonsReachTheViewThenTheFrame) {
+    NameForm* form = makeForm(400, 300);
+    ASSERT_NE(form, nullptr);
+    ::SetFocus(::GetDlgItem(form->m_hWnd, kNameEdit));
+    injectKeyPress(VK_TAB);
+    pump();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, kViewButton));
+    injectKeyPress(VK_TAB);
+    pump();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, kFrameButton));
+    injectKeyPress(VK_TAB, {VK_SHIFT});
+    pump();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, kViewButton));
+
+    injectClick(centreOf(form, kViewButton));
+    pump();
+    advanceClock(1000);
+    injectClick(centreOf(form, kFrameButton));
+    pump();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view", "frame"}));
 }
 
 } // namespace
