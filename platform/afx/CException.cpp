@@ -1,6 +1,9 @@
 #include "platform/afx/CException.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "platform/win32/ExceptionBarrier.h"
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -18,6 +21,25 @@ BOOL copyMessage(LPCSTR text, LPSTR out, UINT size, UINT* helpContext) {
     out[size - 1] = '\0';
     return TRUE;
 }
+
+// Ends a CException* that a COM method, an export or a window procedure
+// stopped: says what it was and frees it as the catcher of one must.
+bool endStoppedCException() noexcept {
+    try {
+        throw;
+    } catch (CException* e) {
+        char text[256] = "";
+        e->GetErrorMessage(text, sizeof text);
+        std::fprintf(stderr, "lyra: %s stopped at an entry point%s%s\n", e->GetRuntimeClass()->m_lpszClassName,
+                     text[0] ? ": " : "", text);
+        e->Delete();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+[[maybe_unused]] const bool g_enderSet = (lyra::setOwnedExceptionEnder(&endStoppedCException), true);
 
 } // namespace
 

@@ -19,6 +19,17 @@
 
 namespace lyra {
 
+// A layer whose exceptions are pointers to objects it owns (the class
+// library throws CException*) names here how to end one that an entry point
+// stopped: the function rethrows the current exception and answers whether
+// it was one of the layer's, which it then reported and freed. Without it
+// such an exception would be dropped here and never freed.
+using OwnedExceptionEnder = bool (*)() noexcept;
+void setOwnedExceptionEnder(OwnedExceptionEnder ender) noexcept;
+// Ends the current exception through the registered ender; false when none
+// is registered or the exception is not the ender's.
+bool endOwnedException() noexcept;
+
 // Says on stderr what was stopped, so that a swallowed fault is still seen
 // by whoever runs the program.
 inline void reportStoppedException() noexcept {
@@ -27,7 +38,8 @@ inline void reportStoppedException() noexcept {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lyra: exception stopped at an entry point: %s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "lyra: exception stopped at an entry point\n");
+        if (!endOwnedException())
+            std::fprintf(stderr, "lyra: exception stopped at an entry point\n");
     }
 }
 

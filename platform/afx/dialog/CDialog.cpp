@@ -70,17 +70,21 @@ INT_PTR CDialog::DoModal() {
         return -1;
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
     HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-    const bool disableTop = top && ::IsWindowEnabled(top);
-    if (disableTop)
-        ::EnableWindow(top, FALSE);
 
     // Shown by the loop, after WM_INITDIALOG.
     lyra::DialogResource hidden = *dialogTemplate;
     hidden.style &= ~WS_VISIBLE;
     m_nModalResult = -1;
     m_bContinueModal = TRUE;
-    if (CreateFromTemplate(&hidden, owner))
+    bool disableTop = false;
+    if (CreateFromTemplate(&hidden, owner)) {
+        // A dialog ended in OnInitDialog never runs: disabling the owner for
+        // no time would only take the focus from it.
+        disableTop = m_bContinueModal && top && ::IsWindowEnabled(top);
+        if (disableTop)
+            ::EnableWindow(top, FALSE);
         RunModalLoop(top);
+    }
     m_bContinueModal = FALSE;
 
     // The owner is enabled before the dialog goes, so that it becomes active again.

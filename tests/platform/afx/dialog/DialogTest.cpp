@@ -251,6 +251,38 @@ TEST_F(DialogTest, AModelessDialogLivesUntilItIsDestroyedAndReadsItsValuesOnRequ
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+class CEndsAtOnceDlg : public CDialog {
+public:
+    explicit CEndsAtOnceDlg(CWnd* parent) : CDialog(static_cast<UINT>(0), parent) { m_lpDialogTemplate = &kTemplate; }
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        EndDialog(42);
+        return TRUE;
+    }
+};
+
+TEST_F(DialogTest, ADialogEndedInOnInitDialogNeverShowsAndLeavesTheOwnersFocus) {
+    CWnd button;
+    ASSERT_TRUE(button.Create("Button", "x", WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 30), &owner, 1));
+    button.SetFocus();
+    pump(owner.m_hWnd);
+    ASSERT_EQ(GetFocus(), button.m_hWnd);
+    bool idled = false;
+    script().push_back([&](HWND) { idled = true; });
+
+    CEndsAtOnceDlg dialog(&owner);
+    EXPECT_EQ(dialog.DoModal(), 42);
+    pump(owner.m_hWnd);
+    EXPECT_FALSE(idled) << "the modal loop never ran";
+    EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+    EXPECT_EQ(GetFocus(), button.m_hWnd);
+    script().clear();
+    button.DestroyWindow();
+}
+
 TEST_F(DialogTest, AMissingTemplateAnswersMinusOneAndShowsNothing) {
     CDialog dialog(static_cast<UINT>(64000), &owner);
     EXPECT_EQ(dialog.DoModal(), -1);
