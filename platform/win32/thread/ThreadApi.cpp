@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/thread/Threads.h"
 
@@ -108,7 +109,10 @@ void runThread(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE routin
         applyPriority(self->native, self->priority);
     }
     t_self = self;
-    const DWORD code = routine(parameter);
+    // An exception leaving the thread's routine would end the process; the
+    // thread ends instead, its exit code saying it failed.
+    const DWORD code =
+        lyra::guardResult(static_cast<DWORD>(E_UNEXPECTED), [&]() -> DWORD { return routine(parameter); });
     t_self.reset();
     {
         std::lock_guard lock(self->mutex);

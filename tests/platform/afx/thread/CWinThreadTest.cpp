@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/afx/CException.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/thread/CWinThread.h"
 
@@ -72,6 +73,20 @@ TEST_F(ThreadTest, AWorkersExitCodeIsItsFunctionsAnswerAndItsKeptObjectOutlivesT
     ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
     EXPECT_EQ(code, 17u);
     EXPECT_EQ(log.get(), std::vector<std::string>{"worker"});
+    delete thread;
+}
+
+UINT throwingWorker(LPVOID) { throw new CUserException; }
+
+TEST_F(ThreadTest, AnExceptionLeavingTheThreadEndsOnlyTheThreadAndIsFreed) {
+    CWinThread* thread = AfxBeginThread(throwingWorker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    thread->m_bAutoDelete = FALSE;
+    thread->ResumeThread();
+    waitUntilEnded(thread);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(E_UNEXPECTED));
     delete thread;
 }
 
