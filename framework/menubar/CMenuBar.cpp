@@ -63,22 +63,16 @@ void CMenuBar::LoadItems() {
     CMenu menu;
     if (!menu.LoadMenu(m_nMenuId))
         return;
-    HDC screen = ::GetDC(nullptr);
-    CDC dc;
-    dc.Attach(screen);
-    {
-        lyra::ScopedSelection font(dc, &m_font);
-        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-            CString text;
-            menu.GetMenuString(i, text, MF_BYPOSITION);
-            CRect r(0, 0, 0, 0);
-            dc.DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE);
-            m_strItems.push_back(text);
-            m_nWidths.push_back(r.Width() + 16);
-        }
+    CClientDC dc(nullptr); // the screen's
+    lyra::ScopedSelection font(dc, &m_font);
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        CRect r(0, 0, 0, 0);
+        dc.DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE);
+        m_strItems.push_back(text);
+        m_nWidths.push_back(r.Width() + 16);
     }
-    dc.Detach();
-    ::ReleaseDC(nullptr, screen);
 }
 
 int CMenuBar::GetRowCount(int width) const {

@@ -4,6 +4,7 @@
 
 #include "framework/menubar/MenuMetrics.h"
 #include "platform/afx/gdi/CDC.h"
+#include "platform/afx/gdi/CPaintDC.h"
 #include "platform/afx/gdi/ScopedSelection.h"
 #include "platform/win32/Windows.h"
 
@@ -85,16 +86,12 @@ void CMenuEx::MeasureItem(LPMEASUREITEMSTRUCT mis) {
     CString label, key;
     if (data)
         split(data->text, label, key);
-    HDC screen = ::GetDC(nullptr);
-    CDC dc;
-    dc.Attach(screen);
     {
+        CClientDC dc(nullptr); // the screen's
         lyra::ScopedSelection font(dc, &m_font);
         m_nWidestLabel = std::max(m_nWidestLabel, measure(dc, label).cx + 4);
         m_nWidestKey = std::max(m_nWidestKey, measure(dc, key).cx + 4);
     }
-    dc.Detach();
-    ::ReleaseDC(nullptr, screen);
     mis->itemWidth = static_cast<UINT>(m_sizeImage.cx + m_nGap + m_nWidestLabel + m_nWidestKey);
     mis->itemHeight = static_cast<UINT>(std::max(::GetSystemMetrics(SM_CYMENU), m_sizeImage.cy + 4));
 }
