@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 
 build="$root/build/test"
-jobs=$(nproc)
+jobs=${LYRA_JOBS:-$(nproc)}  # LYRA_JOBS caps the build and test jobs on a shared machine
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_SANITIZE=ON -DLYRA_WERROR=ON -DLYRA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
   tail -n 80 "$build/build.log"
