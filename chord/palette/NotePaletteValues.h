@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "chord/palette/NOTEPALETTE.h"
 #include "chord/profile/ChordProfile.h"
+#include "core/host/NOTEPALETTE.h"
 
 namespace strumline {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The note palette's values as the note-palette component exchanges them:
-// 12 bytes, no alignment.
+// The note palette's values as the host's note-palette component and the
+// chord palette exchange them: 12 bytes, no alignment.
 
 #include <cstddef>
 
