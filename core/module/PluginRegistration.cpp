@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/afx/AfxModuleState.h"
 #include "platform/com/TaskMemory.h"
@@ -77,7 +78,22 @@ HRESULT RegisterServerClass(REFCLSID clsid, LPCSTR name, LPCSTR threadingModel, 
     return rc == ERROR_SUCCESS ? S_OK : E_FAIL;
 }
 
-HRESULT PluginRegisterServer(const PluginClasses& classes) {
+namespace {
+
+// Runs step as one registry transaction: a registration or an unregistration
+// that fails, or whose process is killed, leaves the registry as it was.
+HRESULT AsOneChange(const std::function<HRESULT()>& step) {
+    HRESULT hr = S_OK;
+    const LONG rc = lyra::registryTransaction([&] {
+        hr = step();
+        return SUCCEEDED(hr) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    });
+    if (FAILED(hr))
+        return hr;
+    return rc == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT RegisterAll(const PluginClasses& classes) {
     const CString path = ModuleFilePath(AfxGetInstanceHandle());
     CString title;
     title.LoadString(IDS_PLUGIN_TITLE);
@@ -106,6 +122,29 @@ HRESULT PluginRegisterServer(const PluginClasses& classes) {
     return S_OK;
 }
 
+HRESULT UnregisterAll(const PluginClasses& classes) {
+    CString documentText;
+    CString pageText;
+    if (!ClsidText(classes.documentClsid, &documentText) || !ClsidText(classes.pageClsid, &pageText))
+        return SELFREG_E_CLASS;
+    const struct {
+        HKEY root;
+        CString path;
+    } trees[] = {{HKEY_LOCAL_MACHINE, CString(kPluginsKey) + "\\" + documentText},
+                 {HKEY_CLASSES_ROOT, "CLSID\\" + documentText},
+                 {HKEY_CLASSES_ROOT, "CLSID\\" + pageText}};
+    for (const auto& tree : trees)
+        if (DeleteKeyTree(tree.root, tree.path) != ERROR_SUCCESS)
+            return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT PluginRegisterServer(const PluginClasses& classes) {
+    return AsOneChange([&] { return RegisterAll(classes); });
+}
+
 LONG DeleteKeyTree(HKEY parent, LPCSTR subKey) {
     HKEY key = nullptr;
     LONG rc = RegOpenKey(parent, subKey, &key);
@@ -129,18 +168,5 @@ LONG DeleteKeyTree(HKEY parent, LPCSTR subKey) {
 }
 
 HRESULT PluginUnregisterServer(const PluginClasses& classes) {
-    CString documentText;
-    CString pageText;
-    if (!ClsidText(classes.documentClsid, &documentText) || !ClsidText(classes.pageClsid, &pageText))
-        return SELFREG_E_CLASS;
-    const struct {
-        HKEY root;
-        CString path;
-    } trees[] = {{HKEY_LOCAL_MACHINE, CString(kPluginsKey) + "\\" + documentText},
-                 {HKEY_CLASSES_ROOT, "CLSID\\" + documentText},
-                 {HKEY_CLASSES_ROOT, "CLSID\\" + pageText}};
-    for (const auto& tree : trees)
-        if (DeleteKeyTree(tree.root, tree.path) != ERROR_SUCCESS)
-            return SELFREG_E_CLASS;
-    return S_OK;
+    return AsOneChange([&] { return UnregisterAll(classes); });
 }

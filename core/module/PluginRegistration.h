@@ -14,7 +14,8 @@
 //                                                  Type 82, NativeType 0x80000001
 // (values are overwritten, so registering twice leaves the same entries).
 // Unregistering deletes the plug-in key, then the document's and then the
-// page's CLSID tree; the first that fails ends it, leaving the rest.
+// page's CLSID tree; the first that fails ends it. Each is one registry
+// transaction: one that fails, or is killed, leaves the registry unchanged.
 
 #include "platform/afx/CString.h"
 #include "platform/com/Guid.h"

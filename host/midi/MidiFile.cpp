@@ -7,6 +7,7 @@
 
 #include "host/midi/MidiExport.h"
 #include "host/midi/MidiImport.h"
+#include "platform/registry/FileVersion.h"
 
 namespace lyra::host {
 
@@ -60,21 +61,13 @@ bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error) {
 
 bool saveMidiFile(const Song& song, const std::string& path, std::string* error) {
     const std::vector<BYTE> bytes = exportMidi(song);
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return fail(error, temp + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        return fail(error, path + ": write error");
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(temp.c_str());
-        return fail(error, path + ": " + why);
-    }
+    // Replaced whole: a kill leaves the old file or the new one, a link is
+    // written through, a device or pipe is refused.
+    FileReplacement replacement;
+    if (!replacement.begin(path) ||
+        !replacement.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+        !replacement.commit(true))
+        return fail(error, path + ": " + (errno == EINVAL ? std::string("not a regular file") : std::strerror(errno)));
     return true;
 }
 

@@ -132,11 +132,6 @@ lyra::FileLock lockFolderOf(const std::string& path) {
     return lyra::FileLock(folder.empty() ? std::string(".") : folder, lyra::FileLock::Target::Folder);
 }
 
-std::string tempPathFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-}
-
 } // namespace
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -206,7 +201,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!changed)
         return TRUE;
     FileVersion written;
-    if (!lyra::writeFileReplacing(path, tempPathFor(path), file.document.text(), file.version, &written)) {
+    if (!lyra::writeFileReplacing(path, file.document.text(), file.version, &written)) {
         const DWORD error = errorFromErrno(errno);
         cache().files.erase(path);
         SetLastError(error);

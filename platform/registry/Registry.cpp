@@ -375,6 +375,8 @@ bool registryDumpKey(const std::string& keyPath, std::string* text) {
 
 bool registryFileReadable() { return RegistryStore::instance().fileReadable(); }
 
+LONG registryTransaction(const std::function<LONG()>& body) { return RegistryStore::instance().transaction(body); }
+
 std::size_t registryOpenKeyCount() { return RegistryStore::instance().openHandleCount(); }
 
 } // namespace lyra

@@ -14,6 +14,7 @@
 // The handles are safe to use from several threads.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/win32/WinError.h"
@@ -96,5 +97,12 @@ std::size_t registryOpenKeyCount();
 // False when the registry file could not be parsed: the registry then runs
 // empty and never writes over that file.
 bool registryFileReadable();
+// Runs body, which calls the Reg functions on this thread, as one change of
+// the registry file: other processes and a kill see the registry as it was
+// before or as body left it, never a part. When body answers anything but
+// ERROR_SUCCESS its changes are undone. Returns body's answer, or
+// ERROR_CANTWRITE when the file could not be written (nothing is changed).
+// Other threads wait until body returns.
+LONG registryTransaction(const std::function<LONG()>& body);
 
 } // namespace lyra

@@ -50,6 +50,12 @@ LONG RegistryStore::read(const std::function<LONG(RegistryStore&)>& operation) {
 
 LONG RegistryStore::write(const std::function<LONG(RegistryStore&, bool*)>& operation) {
     std::lock_guard lock(mutex_);
+    if (transactionDepth_ > 0) {
+        bool changed = false;
+        const LONG rc = operation(*this, &changed);
+        transactionChanged_ = transactionChanged_ || changed;
+        return rc;
+    }
     syncPath();
     // A device, folder or pipe is never locked or written: the registry runs
     // in memory, as with a file it cannot read.
@@ -74,6 +80,53 @@ LONG RegistryStore::write(const std::function<LONG(RegistryStore&, bool*)>& oper
     return rc;
 }
 
+LONG RegistryStore::transaction(const std::function<LONG()>& body) {
+    std::lock_guard lock(mutex_);
+    if (transactionDepth_ > 0)
+        return body();
+    syncPath();
+    if (const FileVersion current = FileVersion::ofPath(path_); current.exists && !current.regular) {
+        refresh();
+        return body();
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+    const FileLock fileLock(path_ + ".lock");
+    refresh();
+    if (!fileLock.held() && !unreadable_)
+        return ERROR_CANTWRITE;
+    struct Depth {
+        RegistryStore& store;
+        explicit Depth(RegistryStore& s) : store(s) {
+            store.transactionDepth_ = 1;
+            store.transactionChanged_ = false;
+        }
+        ~Depth() { store.transactionDepth_ = 0; }
+    };
+    LONG rc;
+    bool changed;
+    {
+        const Depth depth(*this);
+        try {
+            rc = body();
+        } catch (...) {
+            loaded_ = false;
+            throw;
+        }
+        changed = transactionChanged_;
+    }
+    if (!changed)
+        return rc;
+    if (rc == ERROR_SUCCESS && !unreadable_ && persist())
+        return rc;
+    // Nothing of a failed transaction stays: the tree is read again.
+    if (!unreadable_) {
+        loaded_ = false;
+        refresh();
+    }
+    return rc == ERROR_SUCCESS && !unreadable_ ? ERROR_CANTWRITE : rc;
+}
+
 void RegistryStore::syncPath() {
     std::string path = override_.empty() ? defaultFilePath() : override_;
     if (path == path_)
@@ -87,6 +140,9 @@ void RegistryStore::syncPath() {
 }
 
 void RegistryStore::refresh() {
+    // A transaction's changes are not in the file yet.
+    if (transactionDepth_ > 0)
+        return;
     syncPath();
     if (loaded_ && FileVersion::ofPath(path_) == identity_)
         return;
@@ -138,7 +194,7 @@ bool RegistryStore::persist() {
         errno = EFBIG;
         return false;
     }
-    return writeFileReplacing(path_, path_ + ".tmp", text, identity_, &identity_);
+    return writeFileReplacing(path_, text, identity_, &identity_);
 }
 
 LONG RegistryStore::resolve(HKEY key, RegistryKeyRef* ref, RegistryKey** node) {

@@ -3,11 +3,11 @@
 // handles and the rules that keep several processes in step.
 //
 // Every operation runs under one (recursive) mutex. Before it, the file's
-// version is checked and the file read again when another process replaced it. A change is made under an exclusive
-// flock on
-// "<file>.lock": the file is checked again under the lock, the change is
-// applied, and the whole tree is written to "<file>.tmp" and renamed over the
-// file.
+// version is checked and the file read again when another process replaced
+// it. A change is made under an exclusive flock on "<file>.lock": the file is
+// checked again under the lock, the change is applied, and the whole tree
+// replaces the file through a FileReplacement. A transaction makes several
+// changes under one lock and writes the file once.
 //
 // A file that cannot be read or parsed is reported once on stderr and never
 // written over; the registry then works in memory only, starting empty, until
@@ -43,6 +43,12 @@ public:
     // written to the file. A write that fails returns ERROR_CANTWRITE and the
     // tree goes back to what the file holds.
     LONG write(const std::function<LONG(RegistryStore&, bool* changed)>& operation);
+    // Runs body, whose reads and writes (through the Reg functions, from this
+    // thread) see its own changes, as one change: under one lock, with the
+    // file written once at the end when body answered ERROR_SUCCESS. When
+    // body fails, or the write does, the tree goes back to what the file
+    // holds. Returns body's answer, or ERROR_CANTWRITE.
+    LONG transaction(const std::function<LONG()>& body);
 
     // For operations (the mutex is held); the handle functions may also be
     // called on their own.
@@ -78,6 +84,8 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool unreadable_ = false;
+    int transactionDepth_ = 0;
+    bool transactionChanged_ = false;
     FileVersion identity_;
     FileVersion reported_;
     RegistryTree tree_;

@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/registry/FileVersion.h"
+
 CString CFile::NativePath(LPCSTR path) {
     CString native(path);
     native.Replace('\\', '/');
     return native;
 }
+
+CFile::CFile() = default;
 
 CFile::~CFile() {
     if (IsOpen())
@@ -33,26 +37,28 @@ BOOL CFile::Open(LPCSTR fileName, UINT openFlags) {
 
     int fd;
     if (truncate && access != O_RDONLY) {
-        // A replacement: written aside and renamed into place on Close.
-        CString temp = path + ".XXXXXX";
-        fd = mkstemp(temp.GetBuffer(temp.GetLength()));
-        temp.ReleaseBuffer();
-        if (fd < 0)
+        // A replacement: written aside and renamed into place on Close. A
+        // link is written through to its file; a device or pipe is refused.
+        auto replacement = std::make_unique<lyra::FileReplacement>();
+        if (!replacement->begin(static_cast<LPCSTR>(path)))
             return FALSE;
-        // mkstemp opens read-write with mode 0600; give the file the mode an
-        // ordinary creation would.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        m_strTempPath = temp;
-        m_strTargetPath = path;
+        fd = replacement->descriptor();
+        m_replacement = std::move(replacement);
     } else {
-        int flags = access | O_CLOEXEC;
+        // Non-blocking, so that a pipe without a writer is refused rather
+        // than waited on; only regular files are opened.
+        int flags = access | O_CLOEXEC | O_NONBLOCK;
         if (create)
             flags |= O_CREAT;
         fd = ::open(path, flags, 0666);
         if (fd < 0)
             return FALSE;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, access) != 0) {
+            ::close(fd);
+            errno = EINVAL;
+            return FALSE;
+        }
     }
     m_fd = fd;
     m_strFileName = fileName;
@@ -119,29 +125,22 @@ BOOL CFile::Close() {
     if (!IsOpen())
         return FALSE;
     BOOL ok = TRUE;
-    if (!m_strTempPath.IsEmpty()) {
-        ok = ::fsync(m_fd) == 0;
-        ok = (::close(m_fd) == 0) && ok;
-        if (ok)
-            ok = ::rename(m_strTempPath, m_strTargetPath) == 0;
-        if (!ok)
-            ::unlink(m_strTempPath);
+    if (m_replacement) {
+        ok = m_replacement->commit(true);
+        m_replacement.reset();
     } else {
         ok = ::close(m_fd) == 0;
     }
     m_fd = -1;
-    m_strTempPath.Empty();
-    m_strTargetPath.Empty();
     return ok;
 }
 
 void CFile::Abort() {
     if (!IsOpen())
         return;
-    ::close(m_fd);
-    if (!m_strTempPath.IsEmpty())
-        ::unlink(m_strTempPath);
+    if (m_replacement)
+        m_replacement.reset();
+    else
+        ::close(m_fd);
     m_fd = -1;
-    m_strTempPath.Empty();
-    m_strTargetPath.Empty();
 }

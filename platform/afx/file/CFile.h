@@ -3,12 +3,21 @@
 // well as "/" as the separator. A file opened with modeCreate (and without
 // modeNoTruncate) for writing is written to a temporary file beside it and
 // renamed into place when it is closed, so a crash never leaves half a file;
-// Abort discards it. Share modes are accepted and not enforced. Failures are
+// Abort discards it. A symbolic link is written through to its file, and a
+// temporary file a killed writer left is removed by the next one (see
+// lyra::FileReplacement). Only regular files open: a device, folder or pipe
+// is refused without waiting. Share modes are accepted and not enforced. Failures are
 // values: Open, Write, Flush, Close and SetLength answer FALSE, Read answers
 // the bytes it got, Seek answers -1.
 
+#include <memory>
+
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+
+namespace lyra {
+class FileReplacement;
+}
 
 class CFile : public CObject {
 public:
@@ -29,7 +38,7 @@ public:
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
-    CFile() = default;
+    CFile();
     // Closes the file (committing a replaced file) when still open.
     ~CFile() override;
 
@@ -58,6 +67,5 @@ public:
 private:
     int m_fd = -1;
     CString m_strFileName;
-    CString m_strTempPath; // non-empty while a replacement is being written
-    CString m_strTargetPath;
+    std::unique_ptr<lyra::FileReplacement> m_replacement; // while a replacement is being written
 };

@@ -13,6 +13,7 @@
 
 #include "platform/com/OleString.h"
 #include "platform/com/storage/StreamHelpers.h"
+#include "platform/registry/FileVersion.h"
 #include "platform/win32/ExceptionBarrier.h"
 #include "platform/win32/file/FileSearch.h"
 
@@ -65,22 +66,9 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const std::byte* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 HRESULT readAll(const std::string& path, std::size_t limit, std::vector<std::byte>* out) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe without a writer is refused, not waited on.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return fromErrno(errno, false);
     struct stat st {};
@@ -184,8 +172,9 @@ HRESULT FileLockBytes::open(const std::u16string& name, DWORD mode, bool create,
         return STG_E_INVALIDNAME;
     const bool writing = (mode & 3) != STGM_READ;
     struct stat st {};
+    // A link stands for the file it points to, which is what gets replaced.
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
+    if (exists && !S_ISREG(st.st_mode))
         return STG_E_ACCESSDENIED;
     if (create) {
         if (exists && !replace)
@@ -194,6 +183,11 @@ HRESULT FileLockBytes::open(const std::u16string& name, DWORD mode, bool create,
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
             return STG_E_PATHNOTFOUND;
+        // Whether the file can be replaced shows now, not at the first
+        // commit; the old file stays until then.
+        FileReplacement probe;
+        if (!probe.begin(path))
+            return fromErrno(errno, true);
     } else if (!exists) {
         return fromErrno(errno, false);
     } else if (writing && ::access(path.c_str(), W_OK) != 0) {
@@ -250,20 +244,11 @@ HRESULT FileLockBytes::Flush() {
     return guardHresult([&]() -> HRESULT {
         if (!dirty_ || (mode_ & 3) == STGM_READ)
             return S_OK;
-        std::string temp = path_ + ".XXXXXX";
-        FileDescriptor fd(::mkstemp(temp.data()));
-        if (fd.get() < 0)
+        FileReplacement replacement;
+        if (!replacement.begin(path_) ||
+            !replacement.write(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size())) ||
+            !replacement.commit(true))
             return fromErrno(errno, true);
-        struct stat old {};
-        const mode_t permissions = ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-        HRESULT hr = S_OK;
-        if (!writeAll(fd.get(), bytes_.data(), bytes_.size()) || ::fchmod(fd.get(), permissions) != 0 ||
-            ::fsync(fd.get()) != 0 || !fd.close() || ::rename(temp.c_str(), path_.c_str()) != 0)
-            hr = fromErrno(errno, true);
-        if (FAILED(hr)) {
-            ::unlink(temp.c_str());
-            return hr;
-        }
         dirty_ = false;
         return S_OK;
     });
@@ -287,6 +272,12 @@ HRESULT FileLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { ret
 HRESULT FileLockBytes::Stat(STATSTG* stat, DWORD statFlag) {
     return guardHresult(
         [&]() -> HRESULT { return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, bytes_.size(), mode_); });
+}
+
+bool fileExists(const std::u16string& name) {
+    const std::string path = nativePath(utf16ToUtf8(name).c_str());
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
 HRESULT readFilePrefix(const std::u16string& name, std::size_t limit, std::vector<std::byte>* out) {

@@ -1,7 +1,8 @@
 #pragma once
-// ILockBytes over a disk file. The bytes are held in memory; Flush writes
-// them to a new file beside the old one and renames it into place, so the
-// file on disk is always either the old or the new whole. Opens of one file
+// ILockBytes over a disk file. The bytes are held in memory; Flush replaces
+// the file whole through a FileReplacement, so the file on disk is always
+// either the old or the new whole, a link is written through to its file,
+// and a killed writer's temporary file is removed by the next writer. Opens of one file
 // within the process are checked against each other's share modes.
 
 #include <memory>
@@ -42,6 +43,9 @@ private:
     bool dirty_ = false;
     std::unique_ptr<FileShareSlot> share_;
 };
+
+// Whether the file (or what a link names) exists.
+bool fileExists(const std::u16string& name);
 
 // The contents of a file, for StgIsStorageFile and the like: at most limit
 // bytes from the start.

@@ -20,7 +20,11 @@ HGLOBAL globalFrom(IUnknown* object) {
     return access->GetGlobalMemory();
 }
 
-HRESULT rootOn(ComPtr<ILockBytes> bytes, DWORD mode, bool create, std::u16string name, IStorage** storage) {
+// writeNow: a created storage is written at once, so that a new file exists,
+// complete and empty, from the start. A file being replaced keeps its old
+// content until the first commit or the release.
+HRESULT rootOn(ComPtr<ILockBytes> bytes, DWORD mode, bool create, std::u16string name, IStorage** storage,
+               bool writeNow = true) {
     auto document = std::make_shared<lyra::CompoundDocument>(std::move(bytes), lyra::modeWrites(mode));
     if (create) {
         document->changed();
@@ -28,8 +32,7 @@ HRESULT rootOn(ComPtr<ILockBytes> bytes, DWORD mode, bool create, std::u16string
         return hr;
     }
     auto* root = new lyra::DocStorage(document, document->root(), mode, 0, std::move(name));
-    // A new file exists, complete and empty, from the start.
-    if (create) {
+    if (create && writeNow) {
         if (HRESULT hr = document->flush(); FAILED(hr)) {
             root->Release();
             return hr;
@@ -152,10 +155,11 @@ HRESULT StgCreateDocfile(const WCHAR* name, DWORD mode, DWORD, IStorage** storag
             return rootOn(std::move(bytes), mode, true, {}, storage);
         }
         const std::u16string path(name);
+        const bool replacing = lyra::fileExists(path);
         if (HRESULT hr = lyra::FileLockBytes::open(path, mode, true, (mode & STGM_CREATE) != 0, bytes.put());
             FAILED(hr))
             return hr;
-        return rootOn(std::move(bytes), mode, true, path, storage);
+        return rootOn(std::move(bytes), mode, true, path, storage, !replacing);
     });
 }
 

@@ -1,7 +1,11 @@
 // The two plug-in libraries as the host and lyra-regsvr see them: loaded by
 // path, through their four exported functions.
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "RegistryFixture.h"
@@ -148,6 +152,49 @@ TEST_P(PluginLibraryTest, UnregisteringWithoutThePluginKeyFailsAtOnceAndKeepsThe
     EXPECT_EQ(unregisterServer(), SELFREG_E_CLASS);
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, documentKey + "\\InprocServer32"));
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, pageKey + "\\InprocServer32"));
+}
+
+// How many times the registry file was replaced while the counter lived: a
+// registration killed part-way can only leave a registry from before or
+// after a replacement.
+class RegistryReplacements {
+public:
+    explicit RegistryReplacements(const std::filesystem::path& file)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(file.filename().string()) {
+        inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO);
+    }
+    ~RegistryReplacements() { close(fd_); }
+    RegistryReplacements(const RegistryReplacements&) = delete;
+    RegistryReplacements& operator=(const RegistryReplacements&) = delete;
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count_ += event->len && name_ == event->name;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int count_ = 0;
+};
+
+TEST_P(PluginLibraryTest, RegistrationAndUnregistrationEachReplaceTheRegistryFileOnce) {
+    {
+        RegistryReplacements replacements(registryPath);
+        ASSERT_EQ(registerServer(), S_OK);
+        EXPECT_EQ(replacements.count(), 1);
+    }
+    RegistryReplacements replacements(registryPath);
+    ASSERT_EQ(unregisterServer(), S_OK);
+    EXPECT_EQ(replacements.count(), 1);
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, documentKey));
 }
 
 TEST_P(PluginLibraryTest, AnUnknownClassIsNotAvailable) {

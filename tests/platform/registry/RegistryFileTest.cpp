@@ -1,7 +1,10 @@
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +26,29 @@ bool inChild(const std::function<int()>& body) {
 }
 
 class RegistryFile : public RegistryFixture {};
+
+// Caps the size of files this process writes for its lifetime; a write past
+// it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 TEST_F(RegistryFile, ChangesOfAnotherProcessAreSeenThroughKeysAlreadyOpen) {
     ScopedKey shared;
@@ -201,11 +227,15 @@ TEST_F(RegistryFile, AnUnchangedValueDoesNotRewriteTheFile) {
 TEST_F(RegistryFile, AFileThatCannotBeSavedLeavesTheRegistryAsTheFileHasIt) {
     ScopedKey key;
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software", key.out()), ERROR_SUCCESS);
-    // A folder where the temporary file would go makes every save fail.
-    std::filesystem::create_directory(file_.string() + ".tmp");
-    EXPECT_EQ(setDword(key, "Lost", 1), ERROR_CANTWRITE);
+    const std::string before = readFile(file_);
+    {
+        // Files may not grow past a few bytes (which holds for root too), so
+        // every save fails.
+        const FileSizeLimit limit(8);
+        EXPECT_EQ(setDword(key, "Lost", 1), ERROR_CANTWRITE);
+    }
     EXPECT_EQ(queryDword(key, nullptr, "Lost"), std::nullopt);
-    std::filesystem::remove(file_.string() + ".tmp");
+    EXPECT_EQ(readFile(file_), before);
     EXPECT_EQ(setDword(key, "Kept", 1), ERROR_SUCCESS);
 }
 
@@ -333,4 +363,91 @@ TEST_F(RegistryFile, LyraRegPrintsTheRegistryOrOneSubTree) {
     EXPECT_EQ(corrupt.exitCode, 1);
     EXPECT_NE(corrupt.output.find("cannot use the registry file"), std::string::npos) << corrupt.output;
     EXPECT_EQ(readFile(file_), "not a registry\n");
+}
+
+// ---- transactions -------------------------------------------------------------
+
+namespace {
+
+// Counts the files renamed into a folder under one name while it lives.
+class ReplacementCounter {
+public:
+    ReplacementCounter(const std::filesystem::path& folder, std::string name)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~ReplacementCounter() { close(fd_); }
+    ReplacementCounter(const ReplacementCounter&) = delete;
+    ReplacementCounter& operator=(const ReplacementCounter&) = delete;
+
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return count_;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len && name_ == event->name)
+                    ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int count_ = 0;
+};
+
+} // namespace
+
+TEST_F(RegistryFile, ATransactionWritesTheFileOnceAndOnlyAtItsEnd) {
+    ScopedKey existing;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Existing", existing.out()), ERROR_SUCCESS);
+    const std::string before = readFile(file_);
+    ReplacementCounter replacements(dir_, "registry.reg");
+    const LONG rc = lyra::registryTransaction([&] {
+        for (int i = 0; i < 5; ++i) {
+            ScopedKey key;
+            const std::string name = "Software\\Plugin\\Key" + std::to_string(i);
+            if (RegCreateKey(HKEY_LOCAL_MACHINE, name.c_str(), key.out()) != ERROR_SUCCESS ||
+                setDword(key, "Value", static_cast<DWORD>(i)) != ERROR_SUCCESS)
+                return ERROR_CANTWRITE;
+        }
+        // Reads inside see the changes; the file, which a kill would leave,
+        // does not have them yet.
+        if (queryDword(HKEY_LOCAL_MACHINE, "Software\\Plugin\\Key4", "Value") != 4u)
+            return ERROR_FILE_NOT_FOUND;
+        EXPECT_EQ(readFile(file_), before);
+        return RegDeleteKey(HKEY_CURRENT_USER, "Software\\Existing");
+    });
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_EQ(replacements.count(), 1);
+    const std::string after = readFile(file_);
+    EXPECT_NE(after.find("[HKEY_LOCAL_MACHINE\\Software\\Plugin\\Key4]\n\"Value\"=dword:00000004"), std::string::npos)
+        << after;
+    EXPECT_EQ(after.find("Existing"), std::string::npos) << after;
+}
+
+TEST_F(RegistryFile, AFailedTransactionLeavesTheRegistryAndTheFileAsBefore) {
+    ScopedKey kept;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Kept", kept.out()), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(kept, "Value", 1), ERROR_SUCCESS);
+    const std::string before = readFile(file_);
+    ReplacementCounter replacements(dir_, "registry.reg");
+    const LONG rc = lyra::registryTransaction([&] {
+        ScopedKey added;
+        RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\HalfDone", added.out());
+        setDword(kept, "Value", 2);
+        RegDeleteValue(kept, "Value");
+        return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    });
+    EXPECT_EQ(rc, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(replacements.count(), 0);
+    EXPECT_EQ(readFile(file_), before);
+    ScopedKey halfDone;
+    EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\HalfDone", halfDone.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(queryDword(kept, nullptr, "Value"), 1u);
 }

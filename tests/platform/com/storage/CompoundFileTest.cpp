@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <set>
 #include <span>
 
 #include "StorageTestSupport.h"
@@ -242,6 +245,62 @@ TEST(CompoundFileOnDisk, FileIsReplacedWholeOnCommitAndRelease) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
         ++entries;
     EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+TEST(CompoundFileOnDisk, CreatingOverAnExistingFileKeepsItsOldContentUntilTheFirstCommit) {
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch.path() / "song.stg";
+    {
+        ComPtr<IStorage> stg;
+        ASSERT_EQ(StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put()), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"Old", pattern(10000, 1)), S_OK);
+    }
+    const std::string old = fileBytes(file);
+    ComPtr<IStorage> stg;
+    ASSERT_EQ(StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put()), S_OK);
+    ASSERT_EQ(writeStream(stg.get(), u"New", pattern(20000, 2)), S_OK);
+    // A process killed now leaves the old file: nothing has replaced it yet.
+    EXPECT_EQ(fileBytes(file), old);
+    ASSERT_EQ(stg->Commit(STGC_DEFAULT), S_OK);
+    stg.reset();
+    ASSERT_EQ(StgOpenStorage(u16(file).c_str(), nullptr, kRead, nullptr, 0, stg.put()), S_OK);
+    EXPECT_EQ(readStream(stg.get(), u"New"), pattern(20000, 2));
+    HRESULT hr = S_OK;
+    readStream(stg.get(), u"Old", &hr);
+    EXPECT_EQ(hr, STG_E_FILENOTFOUND);
+}
+
+TEST(CompoundFileOnDisk, ALinkIsWrittenThroughAndWhatIsNotAFileIsRefused) {
+    const ScratchDir scratch{"storage"};
+    const auto dir = scratch.path();
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink("real/song.stg", dir / "link");
+    {
+        ComPtr<IStorage> stg;
+        ASSERT_EQ(StgCreateDocfile(u16(dir / "link").c_str(), kCreate, 0, stg.put()), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"0", "through the link"), S_OK);
+    }
+    {
+        ComPtr<IStorage> stg;
+        ASSERT_EQ(StgOpenStorage(u16(dir / "link").c_str(), nullptr, kReadWrite, nullptr, 0, stg.put()), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"1", "again"), S_OK);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+    ComPtr<IStorage> stg;
+    ASSERT_EQ(StgOpenStorage(u16(dir / "real/song.stg").c_str(), nullptr, kRead, nullptr, 0, stg.put()), S_OK);
+    EXPECT_EQ(readStream(stg.get(), u"0"), "through the link");
+    EXPECT_EQ(readStream(stg.get(), u"1"), "again");
+    stg.reset();
+
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_EQ(StgCreateDocfile(u16(dir / "pipe").c_str(), kCreate, 0, stg.put()), STG_E_ACCESSDENIED);
+    EXPECT_EQ(StgOpenStorage(u16(dir / "pipe").c_str(), nullptr, kRead, nullptr, 0, stg.put()), STG_E_ACCESSDENIED);
+    EXPECT_EQ(StgIsStorageFile(u16(dir / "pipe").c_str()), STG_E_ACCESSDENIED);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "real"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"song.stg"});
 }
 
 TEST(CompoundFileOnDisk, OpeningWithoutChangesLeavesTheBytesAlone) {
