@@ -13,6 +13,21 @@ inline constexpr UINT IDC_FIRST_TYPE = 4016;     // + chord type
 inline constexpr UINT IDC_FIRST_POSITION = 4052; // + position: Hi, Lo, Custom
 inline constexpr UINT IDC_FIRST_INPUT = 4057;    // + input index: strings 1 .. 6, 4-6, all, monitor
 inline constexpr UINT IDC_LAST_INPUT_STRING = 4064;
+inline constexpr UINT IDC_CHORD_LABEL = 4051; // owner-drawn static
+inline constexpr UINT IDC_FRETBOARD = 4056;   // owner-drawn button, the fretboard control
+
+// ---- the chord view's template and the fretboard's bitmaps ------------------------------
+inline constexpr UINT IDD_CHORD_VIEW = 4000;
+inline constexpr UINT IDB_NECK_FOCUSED = 4007; // 420 x 63, dark border
+inline constexpr UINT IDB_NECK = 4008;         // the same neck with a light border
+inline constexpr UINT IDB_DOT = 4009;          // 9 x 9
+inline constexpr UINT IDB_DOT_MASK = 4010;     // white where the dot is transparent
+
+// ---- the channel and tuning setup dialog ------------------------------------------------
+inline constexpr UINT IDD_SETUP = 24001;
+inline constexpr UINT IDC_FIRST_CHANNEL_EDIT = 24241; // + 2 x string; its spin is the next id
+inline constexpr UINT IDC_TUNING_VARIATION = 24386;
+inline constexpr UINT IDC_FIRST_TUNING_EDIT = 24387; // + 2 x string; its spin is the next id
 
 // ---- commands of the chord view ---------------------------------------------------
 inline constexpr UINT ID_KEY_MONITOR = 4065;              // the monitor button: all strings while held

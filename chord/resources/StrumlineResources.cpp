@@ -1,5 +1,6 @@
 #include "chord/resources/StrumlineResources.h"
 
+#include "chord/resources/ChordWindowResources.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/resources/StrumlineIcon.h"
 #include "core/module/PluginRegistration.h"
@@ -224,10 +225,10 @@ const lyra::ResourceSet* StrumlineResources(lyra::Language language) {
                           lyra::HelpPromptStrings(lyra::Language::Japanese), ChordWindowStrings()};
     static const lyra::PageResources english(lyra::Language::English, strings,
                                              lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish), kAccelerators,
-                                             StrumlineIcons());
-    static const lyra::PageResources japanese(lyra::Language::Japanese, strings,
-                                              lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese),
-                                              kAccelerators, StrumlineIcons());
+                                             StrumlineIcons(), {ChordWindowResources(lyra::Language::English)});
+    static const lyra::PageResources japanese(
+        lyra::Language::Japanese, strings, lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese), kAccelerators,
+        StrumlineIcons(), {ChordWindowResources(lyra::Language::Japanese)});
     return language == lyra::Language::Japanese ? japanese.Set() : english.Set();
 }
 

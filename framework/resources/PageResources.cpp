@@ -81,10 +81,17 @@ PageResources::PageResources(std::initializer_list<std::span<const StringResourc
 
 PageResources::PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
                              std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
-                             std::span<const IconResource> icons)
+                             std::span<const IconResource> icons, std::initializer_list<PageOwnResources> own)
     : PageResources(strings, std::move(menu), accelerators) {
     dialogs_ = {ShortcutKeyDialogResource(language), AboutDialogResource(language)};
+    for (const PageOwnResources& part : own) {
+        dialogs_.insert(dialogs_.end(), part.dialogs.begin(), part.dialogs.end());
+        toolbars_.insert(toolbars_.end(), part.toolbars.begin(), part.toolbars.end());
+        bitmaps_.insert(bitmaps_.end(), part.bitmaps.begin(), part.bitmaps.end());
+    }
     set_.dialogs = dialogs_;
+    set_.toolbars = toolbars_;
+    set_.bitmaps = bitmaps_;
     set_.icons = icons;
 }
 

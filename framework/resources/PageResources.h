@@ -4,7 +4,6 @@
 // and Help items both share, the string table joined from its parts, and the
 // default keys, the Shortcut Key dialog and the About box.
 
-#include <array>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -31,6 +30,14 @@ std::vector<MenuItemResource> BuildPageMenu(Language language, const PageMenuPar
 // Index).
 std::span<const StringResource> HelpPromptStrings(Language language);
 
+// What a plug-in adds of its own beside the shared parts: its views' and
+// dialogs' templates, its toolbars and its bitmaps.
+struct PageOwnResources {
+    std::span<const DialogResource> dialogs{};
+    std::span<const ToolbarResource> toolbars{};
+    std::span<const BitmapResource> bitmaps{};
+};
+
 // One language's resource set. It keeps what its set points at, so it must
 // live as long as the set is registered (a plug-in keeps it for the
 // process). A plug-in's set also holds the shared dialogs (Shortcut Key,
@@ -42,7 +49,7 @@ public:
                   std::span<const AcceleratorResource> accelerators);
     PageResources(Language language, std::initializer_list<std::span<const StringResource>> strings,
                   std::vector<MenuItemResource> menu, std::span<const AcceleratorResource> accelerators,
-                  std::span<const IconResource> icons);
+                  std::span<const IconResource> icons, std::initializer_list<PageOwnResources> own = {});
     PageResources(const PageResources&) = delete;
     PageResources& operator=(const PageResources&) = delete;
 
@@ -53,7 +60,9 @@ private:
     std::vector<StringResource> strings_;
     std::vector<MenuItemResource> menuItems_;
     MenuResource menu_{};
-    std::array<DialogResource, 2> dialogs_{};
+    std::vector<DialogResource> dialogs_;
+    std::vector<ToolbarResource> toolbars_;
+    std::vector<BitmapResource> bitmaps_;
     ResourceSet set_{};
 };
 
