@@ -1,6 +1,7 @@
 #include "bend/resources/SlurlineResources.h"
 
 #include "bend/SlurlineIds.h"
+#include "bend/resources/PbViewResources.h"
 #include "bend/resources/SlurlineIcon.h"
 #include "bend/resources/SlurlineStrings.h"
 #include "framework/resources/PageResources.h"
@@ -57,11 +58,13 @@ const lyra::ResourceSet* SlurlineResources(lyra::Language language) {
     static const lyra::PageResources english(
         Language::English,
         {SlurlineStrings(Language::English), kStringsEnglish, lyra::HelpPromptStrings(Language::English)},
-        lyra::BuildPageMenu(Language::English, kMenuEnglish), kAccelerators, SlurlineIcons());
+        lyra::BuildPageMenu(Language::English, kMenuEnglish), kAccelerators, SlurlineIcons(),
+        {{.dialogs = PbViewDialogs(Language::English), .bitmaps = PbViewBitmaps()}});
     static const lyra::PageResources japanese(
         Language::Japanese,
         {SlurlineStrings(Language::Japanese), kStringsJapanese, lyra::HelpPromptStrings(Language::Japanese)},
-        lyra::BuildPageMenu(Language::Japanese, kMenuJapanese), kAccelerators, SlurlineIcons());
+        lyra::BuildPageMenu(Language::Japanese, kMenuJapanese), kAccelerators, SlurlineIcons(),
+        {{.dialogs = PbViewDialogs(Language::Japanese), .bitmaps = PbViewBitmaps()}});
     return language == Language::Japanese ? japanese.Set() : english.Set();
 }
 
