@@ -1,0 +1,99 @@
+#include "host/app/KeySpec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/win32/WinInput.h"
+#include "platform/win32/input/KeyboardLayout.h"
+
+namespace lyra::host::app {
+
+namespace {
+
+bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct Alias {
+    const char* name;
+    UINT vk;
+};
+constexpr Alias kAliases[] = {
+    {"Esc", VK_ESCAPE},      {"Escape", VK_ESCAPE},  {"Return", VK_RETURN}, {"Enter", VK_RETURN}, {"Del", VK_DELETE},
+    {"Delete", VK_DELETE},   {"Ins", VK_INSERT},     {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT},   {"Backspace", VK_BACK}, {"Space", VK_SPACE},   {"Tab", VK_TAB},      {"Plus", VK_OEM_PLUS},
+    {"Minus", VK_OEM_MINUS}, {"Up", VK_UP},          {"Down", VK_DOWN},     {"Left", VK_LEFT},    {"Right", VK_RIGHT},
+    {"Home", VK_HOME},       {"End", VK_END},        {"Alt", VK_MENU},      {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT},
+};
+
+std::optional<UINT> keyNamed(std::string_view name) {
+    if (name.size() == 1) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return static_cast<UINT>(c);
+    }
+    for (const Alias& a : kAliases)
+        if (same(a.name, name))
+            return a.vk;
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        const std::string digits(name.substr(1));
+        if (std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            const int n = std::stoi(digits);
+            if (n >= 1 && n <= 24)
+                return static_cast<UINT>(VK_F1 + n - 1);
+        }
+    }
+    for (const KeyEntry& k : keyboardLayout().keys)
+        if (k.name && same(k.name, name))
+            return k.vk;
+    if (name.size() == 1)
+        if (auto spec = keyForCharacter(name[0]); spec && spec->modifiers.empty())
+            return spec->vk;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<KeySpec> parseKeySpec(std::string_view text) {
+    KeySpec spec;
+    // "Ctrl+Plus" and "+" both name the plus key: split on '+' only between names.
+    while (true) {
+        const auto plus = text.find('+', 1);
+        if (plus == std::string_view::npos)
+            break;
+        const std::string_view part = text.substr(0, plus);
+        if (same(part, "Ctrl") || same(part, "Control"))
+            spec.modifiers.push_back(VK_CONTROL);
+        else if (same(part, "Shift"))
+            spec.modifiers.push_back(VK_SHIFT);
+        else if (same(part, "Alt"))
+            spec.modifiers.push_back(VK_MENU);
+        else
+            return std::nullopt;
+        text.remove_prefix(plus + 1);
+    }
+    const auto vk = keyNamed(text);
+    if (!vk)
+        return std::nullopt;
+    spec.vk = *vk;
+    return spec;
+}
+
+std::optional<KeySpec> keyForCharacter(char c) {
+    for (const KeyEntry& k : keyboardLayout().keys) {
+        // The main block's keys before the keypad's, which type the same.
+        if (k.vk >= VK_NUMPAD0 && k.vk <= VK_DIVIDE)
+            continue;
+        if (k.normal == c)
+            return KeySpec{k.vk, {}};
+        if (k.shifted == c)
+            return KeySpec{k.vk, {VK_SHIFT}};
+    }
+    return std::nullopt;
+}
+
+} // namespace lyra::host::app
