@@ -12,6 +12,7 @@
 #include "host/midi/MidiFile.h"
 #include "host/player/HostPlayer.h"
 #include "host/player/SynthOutput.h"
+#include "host/songfile/SongFile.h"
 #include "host/transport/Transport.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
@@ -95,16 +96,6 @@ constexpr ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_DELETE, kCmdDelete},    {FVIRTKEY, VK_SPACE, kCmdPlay},
     {FVIRTKEY, VK_HOME, kCmdRewind},
 };
-
-std::string extensionOf(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
-}
 
 } // namespace
 
@@ -325,32 +316,50 @@ bool HostApp::newSong() {
 }
 
 bool HostApp::openSong(const std::string& path, std::string* error) {
-    if (extensionOf(path) == "lyra") {
-        if (error)
-            *error = path + ": this build reads LYRA songs only as Standard MIDI Files (.mid)";
-        return false;
+    // A file that does not read keeps the song and its palettes as they are;
+    // one that does replaces the song only after the palettes let it go.
+    {
+        SeqHost probe;
+        OpenedSong ignored;
+        if (!openSongFile(probe, path, &ignored, error))
+            return false;
     }
-    // The palettes let go of the old song first; a refused file keeps it.
-    SeqHost probe;
-    if (!loadMidiFile(probe, path, error))
-        return false;
     releasePalettes();
     host_.transport().setState(0);
-    if (!loadMidiFile(host_, path, error))
+    OpenedSong opened;
+    if (!openSongFile(host_, path, &opened, error))
         return false;
     path_ = path;
     songReplaced();
+    // The palettes stored with the song come back as they were.
+    for (const DocumentState& state : opened.documents) {
+        const auto plugin = std::find_if(plugins_.begin(), plugins_.end(),
+                                         [&](const PluginEntry& p) { return p.clsid == state.clsid; });
+        std::string why;
+        if (plugin == plugins_.end())
+            why = path + ": it holds the state of a palette that is not registered";
+        else if (openPalette(*plugin, &why, &state))
+            continue;
+        if (error)
+            *error = why;
+        return false;
+    }
     return true;
 }
 
 bool HostApp::saveSong(const std::string& path, std::string* error) {
-    if (extensionOf(path) == "lyra") {
-        if (error)
-            *error = path + ": this build writes LYRA songs only as Standard MIDI Files (.mid)";
-        return false;
-    }
+    std::vector<ComPtr<IPersistStream>> keep;
+    std::vector<DocumentToStore> documents;
+    for (const auto& p : palettes_)
+        if (ComPtr<IPersistStream> persist = p->persistence()) {
+            documents.push_back({p->plugin().clsid, persist.get()});
+            keep.push_back(std::move(persist));
+        }
     std::lock_guard lock(host_.mutex());
-    if (!saveMidiFile(host_.song(), path, error))
+    const bool saved = songFormatForPath(path) == SongFormat::Lyra
+                           ? saveSongFile(host_.song(), std::span<const DocumentToStore>(documents), path, error)
+                           : saveMidiFile(host_.song(), path, error);
+    if (!saved)
         return false;
     path_ = path;
     updateTitle();
@@ -359,9 +368,9 @@ bool HostApp::saveSong(const std::string& path, std::string* error) {
 
 // ---- palettes --------------------------------------------------------------------------
 
-PaletteWindow* HostApp::openPalette(const PluginEntry& plugin, std::string* error) {
+PaletteWindow* HostApp::openPalette(const PluginEntry& plugin, std::string* error, const DocumentState* state) {
     for (auto& p : palettes_)
-        if (p->plugin().clsid == plugin.clsid) {
+        if (p->plugin().clsid == plugin.clsid && !state) {
             if (!p->showPage()) {
                 if (error)
                     *error = plugin.name + ": its page cannot be shown again";
@@ -375,7 +384,7 @@ PaletteWindow* HostApp::openPalette(const PluginEntry& plugin, std::string* erro
     const POINT at{frame.right + 4, frame.top + static_cast<LONG>(palettes_.size()) * 470};
     PaletteWindow::Hooks hooks{[this](MSG* msg) { return translateHostKey(*msg) ? S_OK : S_FALSE; },
                                [this](PaletteWindow&) { SetActiveWindow(hwnd()); }};
-    auto window = PaletteWindow::open(host_, hwnd(), plugin, at, std::move(hooks), error);
+    auto window = PaletteWindow::open(host_, hwnd(), plugin, at, std::move(hooks), state, error);
     if (!window)
         return nullptr;
     palettes_.push_back(std::move(window));
@@ -563,19 +572,38 @@ bool HostApp::translateHostKey(MSG& msg) {
     return accelerators_ && TranslateAccelerator(hwnd(), accelerators_, &msg) != 0;
 }
 
+void HostApp::dispatch(MSG& msg) {
+    // While a menu of the bar is open, its drop-down takes the keys.
+    if (MenuDropDown* drop = menuBar_ ? menuBar_->dropDown() : nullptr;
+        drop && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+        SendMessage(drop->hwnd(), WM_KEYDOWN, msg.wParam, msg.lParam);
+        return;
+    }
+    if (translatePageKey(msg))
+        return;
+    // The host's keys, but not while typing in one of its dialogs.
+    const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+    if ((top == hwnd() || !top) && translateHostKey(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+
 int HostApp::run() {
     MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        if (translatePageKey(msg))
-            continue;
-        // The host's keys, but not while typing in one of its dialogs.
-        const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-        if ((top == hwnd() || !top) && translateHostKey(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    while (GetMessage(&msg, nullptr, 0, 0) > 0)
+        dispatch(msg);
     return static_cast<int>(msg.wParam);
+}
+
+bool HostApp::handlePending() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            return false;
+        dispatch(msg);
+    }
+    return true;
 }
 
 LRESULT HostApp::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

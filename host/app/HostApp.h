@@ -17,6 +17,7 @@
 #include "host/SeqHost.h"
 #include "host/app/AppWindow.h"
 #include "host/app/PluginCatalog.h"
+#include "host/songfile/SongFileFormat.h"
 
 namespace lyra::host::app {
 
@@ -78,8 +79,9 @@ public:
 
     // ---- palettes ---------------------------------------------------------------------
     const std::vector<PluginEntry>& plugins() const { return plugins_; }
-    // Opens (or shows again) the palette's window.
-    PaletteWindow* openPalette(const PluginEntry& plugin, std::string* error);
+    // Opens (or shows again) the palette's window; a new document gets state
+    // (from a song file) when given.
+    PaletteWindow* openPalette(const PluginEntry& plugin, std::string* error, const DocumentState* state = nullptr);
     PaletteWindow* findPalette(std::string_view name) const;
     // The palette whose window is in front, or null.
     PaletteWindow* frontPalette() const;
@@ -93,6 +95,8 @@ public:
     bool translateHostKey(MSG& msg);
     // GetMessage loop until WM_QUIT; answers its exit code.
     int run();
+    // Handles every message waiting now, as run() does (tests); false when WM_QUIT was among them.
+    bool handlePending();
     // The song position as the transport bar shows it.
     std::string positionText() const;
 
@@ -100,6 +104,7 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void layout();
     void onCommand(UINT id);
+    void dispatch(MSG& msg);
     void updateMenu(HMENU popup);
     void updateTitle();
     void advise();

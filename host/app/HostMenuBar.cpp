@@ -109,6 +109,13 @@ int MenuDropDown::findItem(std::string_view name) const {
     for (int i = 0; i < itemCount(); ++i)
         if (!isSeparator(menu_, i) && sameMenuName(menuItemName(menu_, i), name))
             return i;
+    // "Undo" also names "Undo Insert Pitch Bend": items that carry a step's name.
+    for (int i = 0; i < itemCount(); ++i) {
+        const std::string item = menuItemName(menu_, i);
+        if (!isSeparator(menu_, i) && item.size() > name.size() && item[name.size()] == ' ' &&
+            sameMenuName(std::string_view(item).substr(0, name.size()), name))
+            return i;
+    }
     return -1;
 }
 

@@ -50,9 +50,6 @@ std::optional<UINT> keyNamed(std::string_view name) {
     for (const KeyEntry& k : keyboardLayout().keys)
         if (k.name && same(k.name, name))
             return k.vk;
-    if (name.size() == 1)
-        if (auto spec = keyForCharacter(name[0]); spec && spec->modifiers.empty())
-            return spec->vk;
     return std::nullopt;
 }
 
@@ -76,11 +73,20 @@ std::optional<KeySpec> parseKeySpec(std::string_view text) {
             return std::nullopt;
         text.remove_prefix(plus + 1);
     }
-    const auto vk = keyNamed(text);
-    if (!vk)
-        return std::nullopt;
-    spec.vk = *vk;
-    return spec;
+    if (const auto vk = keyNamed(text)) {
+        spec.vk = *vk;
+        return spec;
+    }
+    // A character names the key that types it, with Shift where it needs it.
+    if (text.size() == 1)
+        if (const auto typed = keyForCharacter(text[0])) {
+            spec.vk = typed->vk;
+            for (UINT m : typed->modifiers)
+                if (std::find(spec.modifiers.begin(), spec.modifiers.end(), m) == spec.modifiers.end())
+                    spec.modifiers.push_back(m);
+            return spec;
+        }
+    return std::nullopt;
 }
 
 std::optional<KeySpec> keyForCharacter(char c) {

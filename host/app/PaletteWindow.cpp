@@ -33,7 +33,7 @@ PaletteWindow::PaletteWindow(Key, SeqHost& host, PluginEntry plugin, Hooks hooks
 }
 
 std::unique_ptr<PaletteWindow> PaletteWindow::open(SeqHost& host, HWND hostWindow, const PluginEntry& plugin, POINT at,
-                                                   Hooks hooks, std::string* error) {
+                                                   Hooks hooks, const DocumentState* state, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = plugin.name + ": " + why;
@@ -47,6 +47,11 @@ std::unique_ptr<PaletteWindow> PaletteWindow::open(SeqHost& host, HWND hostWindo
     if (FAILED(hr = host.connect(w->document_.get(), &caps)))
         return fail("its document refused the connection (" + hresultText(hr) + ")");
     w->connected_ = true;
+    if (state) {
+        const ComPtr<IPersistStream> persist = w->persistence();
+        if (!persist || FAILED(hr = loadDocumentState(*state, persist.get())))
+            return fail("its stored state cannot be restored (" + hresultText(hr) + ")");
+    }
 
     ComPtr<ISpecifyPropertyPages> pages;
     CAUUID ids{0, nullptr};
@@ -86,6 +91,13 @@ std::unique_ptr<PaletteWindow> PaletteWindow::open(SeqHost& host, HWND hostWindo
 }
 
 PaletteWindow::~PaletteWindow() { release(); }
+
+ComPtr<IPersistStream> PaletteWindow::persistence() const {
+    ComPtr<IPersistStream> persist;
+    if (document_)
+        document_->QueryInterface(IID_IPersistStream, persist.putVoid());
+    return persist;
+}
 
 HWND PaletteWindow::pageWindow() const { return hwnd() && active_ ? GetWindow(hwnd(), GW_CHILD) : nullptr; }
 

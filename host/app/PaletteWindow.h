@@ -22,6 +22,7 @@
 #include "core/host/SeqInterfaces.h"
 #include "host/app/AppWindow.h"
 #include "host/app/PluginCatalog.h"
+#include "host/songfile/DocumentState.h"
 #include "platform/com/PropertyPages.h"
 
 namespace lyra::host {
@@ -43,16 +44,19 @@ public:
         std::function<void(PaletteWindow&)> closed;
     };
 
-    // Creates the document, connects it, creates and activates the page.
-    // Null, with a message for the user in error, when any step fails;
-    // what was made is released again in the order above.
+    // Creates the document, connects it, gives it the stored state (when
+    // there is one, before the page shows it), creates and activates the
+    // page. Null, with a message for the user in error, when any step
+    // fails; what was made is released again in the order above.
     static std::unique_ptr<PaletteWindow> open(SeqHost& host, HWND hostWindow, const PluginEntry& plugin, POINT at,
-                                               Hooks hooks, std::string* error);
+                                               Hooks hooks, const DocumentState* state, std::string* error);
     ~PaletteWindow() override;
 
     const PluginEntry& plugin() const { return plugin_; }
     IPropertyPage* page() const { return page_.get(); }
     IUnknown* document() const { return document_.get(); }
+    // The document's persistence, for the song file; null when it has none.
+    ComPtr<IPersistStream> persistence() const;
     // The page's own window (the child the page made in Activate), or null.
     HWND pageWindow() const;
     bool active() const { return active_; }

@@ -152,8 +152,8 @@ int SongView::minimumZoom() const {
     const INT64 end = std::max<INT64>(host_.song().endTick(), host_.song().ticksPerQuarter() * 4);
     const INT64 quarters = (end + host_.song().ticksPerQuarter() - 1) / host_.song().ticksPerQuarter();
     // Whole pixels per quarter; below one, one pixel shows a quarter.
-    return static_cast<int>(
-        std::clamp<INT64>(std::max<INT64>(1, client.right) / std::max<INT64>(1, quarters), 1, kMaxPixelsPerQuarter));
+    return static_cast<int>(std::clamp<INT64>(std::max<INT64>(1, client.right) / std::max<INT64>(1, quarters), 1,
+                                              kDefaultPixelsPerQuarter));
 }
 
 void SongView::setZoom(int pixelsPerQuarter) {

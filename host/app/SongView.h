@@ -35,7 +35,7 @@ public:
     static constexpr const char* kClassName = "LyraSongView";
     static constexpr int kHeaderHeight = 34; // chord labels and the bar ruler
     static constexpr int kBendLaneHeight = 64;
-    static constexpr int kKeyHeight = 6;
+    static constexpr int kKeyHeight = 8;
     static constexpr int kDefaultPixelsPerQuarter = 40;
 
     explicit SongView(SeqHost& host);
