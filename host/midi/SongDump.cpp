@@ -155,8 +155,7 @@ std::string noteName(int key) {
     return std::string(names[key % 12]) + std::to_string(key / 12 - 1);
 }
 
-std::string dumpSong(const Song& song) {
-    std::ostringstream out;
+void writeSongDump(const Song& song, std::ostream& out) {
     const TempoMap& tm = song.tempoMap();
     out << "Song \"" << utf16ToUtf8(song.title()) << "\": " << song.ticksPerQuarter() << " ticks a quarter, "
         << song.tracks().size() << " tracks, " << song.eventCount() << " events\n";
@@ -174,6 +173,11 @@ std::string dumpSong(const Song& song) {
                 out << "    " << position(tm, b.props.start + k.time) << "  " << eventText(e) << "\n";
         }
     }
+}
+
+std::string dumpSong(const Song& song) {
+    std::ostringstream out;
+    writeSongDump(song, out);
     return out.str();
 }
 
