@@ -54,14 +54,34 @@ bool SystemFileExtent(const char* path, std::uint64_t* start, std::uint64_t* len
     return found;
 }
 
+constexpr const char* kUsage = "usage: lyra-chmstamp FILE\n"
+                               "  clears the compile time from the compiled help file FILE\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lyra-chmstamp FILE\n");
+    const char* path = nullptr;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (a == "-h" || a == "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if ((!optionsEnded && a.size() > 1 && a[0] == '-') || path) {
+            if (a[0] == '-' && !optionsEnded)
+                std::fprintf(stderr, "lyra-chmstamp: unknown option %s\n", a.c_str());
+            std::fputs(kUsage, stderr);
+            return kBadArguments;
+        } else {
+            path = argv[i];
+        }
+    }
+    if (!path) {
+        std::fputs(kUsage, stderr);
         return kBadArguments;
     }
-    const char* path = argv[1];
     std::string bytes;
     {
         std::ifstream in(path, std::ios::binary);

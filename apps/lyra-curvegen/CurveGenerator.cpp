@@ -106,14 +106,35 @@ const std::vector<Curve>& curves() {
     return all;
 }
 
+constexpr const char* kUsage = "usage: lyra-curvegen OUTDIR\n"
+                               "  writes the bundled pitch-bend curves into OUTDIR/<category>/<name>.mid\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lyra-curvegen OUTDIR   write the bundled pitch-bend curves\n");
+    const char* outdir = nullptr;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (a == "-h" || a == "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if ((!optionsEnded && a.size() > 1 && a[0] == '-') || outdir) {
+            if (a[0] == '-' && !optionsEnded)
+                std::fprintf(stderr, "lyra-curvegen: unknown option %s\n", a.c_str());
+            std::fputs(kUsage, stderr);
+            return 2;
+        } else {
+            outdir = argv[i];
+        }
+    }
+    if (!outdir) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::filesystem::path root = argv[1];
+    const std::filesystem::path root = outdir;
     for (const Curve& curve : curves()) {
         const std::filesystem::path folder = root / curve.category;
         std::error_code error;

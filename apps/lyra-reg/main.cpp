@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!arg.empty() && arg[0] == '-') {
+        std::fprintf(stderr, "lyra-reg: unknown option %s\n", arg.c_str());
         usage(stderr);
         return 2;
     }

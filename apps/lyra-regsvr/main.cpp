@@ -38,10 +38,28 @@ bool registryUsable(const char* entry) {
     return false;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: lyra-regsvr [-u] LIBRARY\n"
-                         "  registers the in-process server LIBRARY; -u unregisters it\n");
+void usage(std::FILE* to) {
+    std::fputs("usage: lyra-regsvr [-u] LIBRARY\n"
+               "  registers the in-process server LIBRARY; -u unregisters it\n",
+               to);
+}
+
+int usageError() {
+    usage(stderr);
     return kBadArguments;
+}
+
+// What a refusal means to the user, with its code for those who look it up.
+std::string refusal(HRESULT hr, bool unregister) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+    if (hr == SELFREG_E_CLASS)
+        return unregister ? std::string("it is not registered (or only in part), so there was nothing to remove (") +
+                                code + ")"
+                          : std::string("its classes could not be written to the registry (") + code + ")";
+    if (hr == E_OUTOFMEMORY)
+        return std::string("out of memory (") + code + ")";
+    return std::string("it refused (") + code + ")";
 }
 
 } // namespace
@@ -51,15 +69,19 @@ int main(int argc, char** argv) {
     const char* library = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            usage(stdout);
+            return 0;
+        }
         if (std::strcmp(arg, "-u") == 0 || std::strcmp(arg, "/u") == 0)
             unregister = true;
         else if (arg[0] == '-' || library)
-            return usage();
+            return usageError();
         else
             library = arg;
     }
     if (!library)
-        return usage();
+        return usageError();
 
     struct stat st {};
     if (stat(library, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -93,7 +115,8 @@ int main(int argc, char** argv) {
     if (!registryUsable(entry))
         return kRegistryUnusable;
     if (FAILED(hr)) {
-        std::fprintf(stderr, "lyra-regsvr: %s in %s failed: 0x%08X\n", entry, library, static_cast<unsigned>(hr));
+        std::fprintf(stderr, "lyra-regsvr: %s: %s failed: %s\n", library, unregister ? "unregistering" : "registering",
+                     refusal(hr, unregister).c_str());
         return kRefused;
     }
     std::printf("%s in %s succeeded.\n", entry, library);

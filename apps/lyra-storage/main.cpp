@@ -6,6 +6,8 @@
 // written and read as "\xHH" and "\\". Exit code 0, 1 when the file or the
 // element cannot be read, 2 for a usage error.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,6 +51,11 @@ std::string describe(HRESULT hr) {
         return "damaged compound file";
     case STG_E_INVALIDNAME:
         return "invalid name";
+    case STG_E_INSUFFICIENTMEMORY:
+    case E_OUTOFMEMORY:
+        return "too large to read into memory";
+    case STG_E_MEDIUMFULL:
+        return "holds an element too large to read";
     default: {
         char text[32];
         std::snprintf(text, sizeof text, "error 0x%08X", static_cast<unsigned>(hr));
@@ -147,20 +154,41 @@ HRESULT cat(IStorage* root, const std::vector<std::u16string>& parts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "-h" || command == "--help") {
-        usage(stdout);
-        return 0;
+    // Options first: -h and --help anywhere, "--" ends them, so a file may be named "-x".
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (a == "-h" || a == "--help")) {
+            usage(stdout);
+            return 0;
+        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "lyra-storage: unknown option %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        } else {
+            words.push_back(a);
+        }
     }
-    if (!((command == "list" && argc == 3) || (command == "cat" && argc == 4))) {
+    const std::string command = words.empty() ? "" : words[0];
+    if (!((command == "list" && words.size() == 2) || (command == "cat" && words.size() == 3))) {
         usage(stderr);
         return 2;
     }
-    const std::string file = argv[2];
+    const std::string file = words[1];
     std::vector<std::u16string> parts;
-    if (command == "cat" && !parsePath(argv[3], &parts)) {
-        std::fprintf(stderr, "lyra-storage: %s: malformed escape in path\n", argv[3]);
+    if (command == "cat" && !parsePath(words[2], &parts)) {
+        std::fprintf(stderr, "lyra-storage: %s: malformed escape in path\n", words[2].c_str());
         return 2;
+    }
+    // What is no file is said so plainly rather than as a storage error.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "lyra-storage: %s: %s\n", file.c_str(),
+                     S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file");
+        return 1;
     }
     ComPtr<IStorage> root;
     if (HRESULT hr = StgOpenStorage(lyra::utf8ToUtf16(file).c_str(), nullptr, kOpenFile, nullptr, 0, root.put());
@@ -176,7 +204,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (HRESULT hr = cat(root.get(), parts); FAILED(hr)) {
-        std::fprintf(stderr, "lyra-storage: %s: %s: %s\n", file.c_str(), argv[3], describe(hr).c_str());
+        std::fprintf(stderr, "lyra-storage: %s: %s: %s\n", file.c_str(), words[2].c_str(), describe(hr).c_str());
         return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

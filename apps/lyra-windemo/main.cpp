@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "DemoResources.h"
 #include "DemoWindow.h"
@@ -89,7 +90,51 @@ int interactive(HINSTANCE instance) {
 
 } // namespace
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE] |\n"
+    "       --frame [--float] [--lang en|ja] [--screenshot FILE]\n"
+    "  shows the window system's demonstration, every control (--gallery) or a frame\n"
+    "  with docking bars (--frame); --screenshot FILE writes a picture and ends\n";
+
+// The options every mode takes, checked before anything is shown: "" when
+// they are fine, else what is wrong.
+std::string checkOptions(int argc, char** argv) {
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    const bool frame = mode == "--frame", gallery = mode == "--gallery";
+    for (int i = (frame || gallery) ? 2 : 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--screenshot" || ((frame || gallery) && a == "--lang")) {
+            if (i + 1 >= argc)
+                return a + " needs a value";
+            const std::string value = argv[++i];
+            if (a == "--lang" && value != "en" && value != "ja")
+                return "--lang takes en or ja, not " + value;
+        } else if (frame && a == "--float") {
+        } else {
+            return a.size() > 1 && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a;
+        }
+    }
+    if (!frame && !gallery && argc != 1 && argc != 3)
+        return "one --screenshot FILE at most";
+    return "";
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    if (const std::string wrong = checkOptions(argc, argv); !wrong.empty()) {
+        std::fprintf(stderr, "lyra-windemo: %s\n", wrong.c_str());
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     HINSTANCE instance = GetModuleHandle(nullptr);
     demo::registerDemoResources(instance);
     demo::registerDemoWindowClass(instance);
@@ -100,11 +145,5 @@ int main(int argc, char** argv) {
         return demo::runGallery(argc, argv, instance);
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
         return screenshot(argv[2], instance);
-    if (argc != 1) {
-        std::fprintf(stderr,
-                     "usage: lyra-windemo [--screenshot FILE] | --gallery [--lang en|ja] [--screenshot FILE] |\n"
-                     "       --frame [--float] [--lang en|ja] [--screenshot FILE]\n");
-        return 2;
-    }
     return interactive(instance);
 }

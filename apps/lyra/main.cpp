@@ -1,8 +1,6 @@
 // lyra: the stand-in sequencer host as a program.
 
-#include <cstdio>
 #include <span>
-#include <string_view>
 
 #include "apps/lyra/LyraCommands.h"
 #include "apps/lyra/RunCommand.h"
@@ -16,8 +14,5 @@ int main(int argc, char** argv) {
             if (c.name == args[0])
                 return c.run(args.subspan(1));
     }
-    std::fputs("usage:\n", stderr);
-    for (const lyra::app::Command& c : lyra::app::commands())
-        std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
-    return 2;
+    return lyra::app::usageCommand(args);
 }
