@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/chord/window/ChordWindowFixture.h"
+#include "tests/chord/window/DialogDriving.h"
 
 namespace strumline::test {
 namespace {
@@ -36,6 +37,29 @@ TEST_P(ChordViewPictures, ACustomVoicing) {
     const std::filesystem::path file = Folder() / (std::string("chord-view") + Suffix() + ".png");
     EXPECT_TRUE(lyra::Desktop::instance().saveScreenshot(file.string().c_str(), frame->m_hWnd));
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_P(ChordViewPictures, TheSetupDialogWithAUserTuning) {
+    OpenView();
+    const std::filesystem::path file = Folder() / (std::string("setup-dialog") + Suffix() + ".png");
+    bool saved = false;
+    std::string title;
+    DialogScript script;
+    script.then([](HWND dialog) { shortcut_test::clickControl(dialog, IDC_TUNING_VARIATION); });
+    for (int k = 0; k < 8; ++k)
+        script.then([](HWND) { lyra::injectKeyPress(VK_DOWN); });
+    script.then([](HWND) { lyra::injectKeyPress(VK_RETURN); });
+    script.then([&](HWND dialog) {
+        title = WindowText(dialog);
+        lyra::paintPendingWindows();
+        saved = lyra::Desktop::instance().saveScreenshot(file.string().c_str(), dialog);
+        lyra::injectKeyPress(VK_ESCAPE);
+    });
+    frame->PostMessage(WM_COMMAND, ID_CHANNEL_SETUP, 0);
+    script.start();
+    pump();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(title, GetParam() == lyra::Language::Japanese ? "チャンネル設定" : "Setup");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordViewPictures,
