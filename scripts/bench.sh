@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRA_BUILD_TESTS=OFF -DLYRA_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+bash "$root/scripts/build.sh" "$build" -j "$(nproc)"
 for b in "$build"/bin/bench-*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

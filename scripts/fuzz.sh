@@ -9,11 +9,7 @@ seconds=${1:-30}
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLYRA_BUILD_FUZZ=ON -DLYRA_BUILD_TESTS=OFF -DLYRA_BUILD_BENCH=OFF -DLYRA_WERROR="${LYRA_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || {
-  tail -n 80 "$build/build.log"
-  echo "build failed; the whole log is $build/build.log" >&2
-  exit 1
-}
+bash "$root/scripts/build.sh" "$build" -j "$(nproc)"
 status=0
 for target in "$build"/bin/fuzz-*; do
   [ -x "$target" ] || continue

@@ -8,11 +8,7 @@ bash "$root/scripts/deps.sh"
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRA_BUILD_TESTS=OFF -DLYRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || {
-  tail -n 80 "$build/build.log"
-  echo "build failed; the whole log is $build/build.log" >&2
-  exit 1
-}
+bash "$root/scripts/build.sh" "$build" -j "$(nproc)"
 
 bin="$build/bin"
 "$bin/lyra-regsvr" "$bin/libStrumline.so"

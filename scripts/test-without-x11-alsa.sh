@@ -8,11 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/without-x11-alsa"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_WERROR=ON -DLYRA_WITH_X11=OFF -DLYRA_WITH_ALSA=OFF \
   -DLYRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target win32_tests >"$build/build.log" 2>&1 || {
-  tail -n 80 "$build/build.log"
-  echo "build failed; the whole log is $build/build.log" >&2
-  exit 1
-}
+bash "$root/scripts/build.sh" "$build" -j "$(nproc)" --target win32_tests
 if ldd "$build/bin/libplatform.so" | grep -E 'libX11|libasound'; then
   echo "libplatform.so still needs X11 or ALSA" >&2
   exit 1

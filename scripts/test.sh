@@ -8,11 +8,7 @@ bash "$root/scripts/deps.sh"
 build="$root/build/test"
 jobs=${LYRA_JOBS:-$(nproc)}  # LYRA_JOBS caps the build and test jobs on a shared machine
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLYRA_SANITIZE=ON -DLYRA_WERROR=ON -DLYRA_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
-  tail -n 80 "$build/build.log"
-  echo "build failed; the whole log is $build/build.log" >&2
-  exit 1
-}
+bash "$root/scripts/build.sh" "$build" -j "$jobs"
 
 # A test that leaks, reads out of bounds or hits undefined behaviour fails.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"

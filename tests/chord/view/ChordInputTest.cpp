@@ -166,6 +166,23 @@ struct StepCase {
     LONG to;
 };
 
+// Cases read by their own words, in test names and in failure reports.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.what; }
+
+std::string CaseName(const ::testing::TestParamInfo<StepCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.what; *p; ++p) {
+        if (*p == ' ') {
+            upper = true;
+        } else {
+            name += upper && *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+            upper = false;
+        }
+    }
+    return name;
+}
+
 class SongPositionSteps : public ChordEntering, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(SongPositionSteps, MoveByOneNoteValue) {
@@ -183,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Palette, SongPositionSteps,
                                            StepCase{"eighth triplet", 3, 0, 0, 0, true, 160},
                                            StepCase{"quarter quintuplet", 2, 0, 2, 1000, true, 1384},
                                            StepCase{"back by a quarter from 100", 2, 0, 255, 100, false, 0},
-                                           StepCase{"back by a half", 1, 0, 255, 2000, false, 1040}));
+                                           StepCase{"back by a half", 1, 0, 255, 2000, false, 1040}),
+                         CaseName);
 
 class ChordRecording : public ChordEntering {};
 

@@ -63,7 +63,9 @@ TEST_P(ChordViewPictures, TheSetupDialogWithAUserTuning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordViewPictures,
-                         testing::Values(lyra::Language::English, lyra::Language::Japanese));
+                         testing::Values(lyra::Language::English, lyra::Language::Japanese), [](const auto& info) {
+                             return info.param == lyra::Language::Japanese ? "Japanese" : "English";
+                         });
 
 } // namespace
 } // namespace strumline::test
