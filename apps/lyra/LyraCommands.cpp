@@ -160,7 +160,9 @@ int usageCommand(std::span<char*> args) {
     std::FILE* to = help ? stdout : stderr;
     if (!help && !args.empty())
         std::fprintf(to, "lyra: unknown command %s\n", args[0]);
-    std::fputs("usage: lyra COMMAND [ARGUMENTS]   (lyra COMMAND --help says more)\n", to);
+    std::fputs("usage: lyra COMMAND [ARGUMENTS]   (lyra COMMAND --help says more)\n"
+               "  lyra run [--song FILE] [--script FILE|-] [--lang en|ja] [--display headless|x11] [--out DIR]\n",
+               to);
     for (const Command& c : kCommands) {
         const std::string_view first = c.usage.substr(0, c.usage.find('\n'));
         std::fprintf(to, "  %.*s\n", static_cast<int>(first.size()), first.data());

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 const char* const kTools[] = {"lyra",          "lyra-reg",     "lyra-regsvr",  "lyra-storage",
                               "lyra-chmstamp", "lyra-windemo", "lyra-curvegen"};
-const char* const kLyraCommands[] = {"dump", "convert", "demo", "play", "setup"};
+const char* const kLyraCommands[] = {"dump", "convert", "demo", "play", "setup", "run"};
 
 std::string said(const ToolResult& r) {
     return "status " + std::to_string(r.status) + "\nstdout: " + r.out + "\nstderr: " + r.err;
@@ -161,6 +161,23 @@ TEST_F(Songs, DumpConvertAndPlayReadBothKindsAlike) {
     EXPECT_EQ(head.substr(8, 4), "WAVE");
     // The demonstration song is eight bars at 120 a minute, then the release.
     EXPECT_EQ(fs::file_size(box.file("demo.wav")), 44u + (16000u + 1500u) * 44100u / 1000u * 4u);
+}
+
+TEST_F(Songs, ConvertCarriesThePalettesDocumentsAndSaysWhenAMidiFileDropsThem) {
+    // A song file as the host writes it with both palettes open.
+    const std::string stored = LYRA_SOURCE_DIR "/fuzz/songfile/seeds/two-palettes.lyra";
+    const ToolResult kept = box.run({"lyra", "convert", stored, "copy.lyra"});
+    ASSERT_EQ(kept.status, 0) << said(kept);
+    EXPECT_EQ(kept.err, "");
+    const ToolResult listing = box.run({"lyra-storage", "list", "copy.lyra"});
+    EXPECT_TRUE(contains(listing.out, "Documents/0/Contents") && contains(listing.out, "Documents/1/Contents"))
+        << listing.out;
+    EXPECT_EQ(box.run({"lyra-storage", "cat", "copy.lyra", "Documents/1/Contents"}).out,
+              box.run({"lyra-storage", "cat", stored, "Documents/1/Contents"}).out);
+
+    const ToolResult dropped = box.run({"lyra", "convert", stored, "song.mid"});
+    ASSERT_EQ(dropped.status, 0) << said(dropped);
+    EXPECT_TRUE(contains(dropped.err, "song.mid holds the song only; the 2 palette documents")) << dropped.err;
 }
 
 TEST_F(Songs, OnlyPlayingLoadsTheSynthesizer) {
