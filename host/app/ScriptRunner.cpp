@@ -474,7 +474,8 @@ std::string ScriptRunner::expand(int, const std::string& raw, std::vector<Step>*
                 SongView& view = app.songView();
                 const std::vector<NoteRef> notes = view.notesInTimeOrder();
                 if (index >= notes.size())
-                    return "the track has " + std::to_string(notes.size()) + " notes, no note " + std::to_string(index);
+                    return "no note " + std::to_string(index) + ": the track has " + std::to_string(notes.size()) +
+                           " notes";
                 view.ensureVisible(notes[index]);
                 const RECT r = view.noteRect(notes[index]);
                 if (r.right <= r.left)

@@ -23,6 +23,7 @@ struct SelectionCase {
     std::vector<std::pair<std::size_t, bool>> clicks;
     std::vector<std::size_t> selected;
 };
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
 class SongViewSelection : public HostAppTest, public testing::WithParamInterface<SelectionCase> {};
 

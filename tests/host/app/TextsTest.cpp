@@ -19,6 +19,7 @@ struct LabelCase {
     std::vector<BYTE> data; // meta type byte first, as the host keeps it
     const char* label;      // null: not a chord name the view shows
 };
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << (c.label ? c.label : "(refused)"); }
 
 class ChordLabels : public testing::TestWithParam<LabelCase> {};
 
@@ -57,6 +58,7 @@ struct KeyCase {
     UINT vk; // 0: refused
     std::vector<UINT> modifiers;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.text; }
 
 class KeySpecs : public testing::TestWithParam<KeyCase> {};
 
