@@ -10,6 +10,7 @@ packages=(
   libfluidsynth-dev libasound2-dev timgm6mb-soundfont
   fonts-liberation fonts-ipafont-gothic
   python3-olefile python3-mido libgsf-bin xvfb xauth
+  xdotool  # the host's X11 test moves a real pointer and presses real keys on Xvfb
   libchm-dev fp-utils p7zip-full
 )
 

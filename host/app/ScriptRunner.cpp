@@ -196,6 +196,12 @@ std::string controlState(HWND hwnd) {
         text += " position=" + std::to_string(SendMessage(hwnd, TBM_GETPOS, 0, 0));
     text += std::string(" enabled=") + (IsWindowEnabled(hwnd) ? "1" : "0");
     text += std::string(" visible=") + (IsWindowVisible(hwnd) ? "1" : "0");
+    // Where it is on the screen: its client area.
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    text += " rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom);
     return text;
 }
 
