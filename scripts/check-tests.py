@@ -29,6 +29,7 @@ EXEMPT = {
     # tests poll them, with bounds, for what they show.
     "tests/platform/win32/XvfbServer.cpp": "waits for an Xvfb process",
     "tests/platform/win32/DisplayTest.cpp": "waits for an X server and a program on it",
+    "tests/e2e/X11HostTest.cpp": "waits for the host on an X server",
 }
 
 SUFFIXES = (".cpp", ".h")

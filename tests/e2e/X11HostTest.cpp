@@ -55,25 +55,27 @@ TEST(X11Host, ARealPointerAndKeyDoWhatTheHeadlessOnesDo) {
 
     // The same host on X: the script waits in real time while xdotool acts.
     ScriptRun onX;
-    std::ofstream(onX.file("script.txt")) << "wait 4000\nstate host\nscreenshot screen.png\n";
+    std::ofstream(onX.file("script.txt")) << "state host\nwait 4000\nstate host\nscreenshot screen.png\n";
     const std::string display = std::string("DISPLAY=") + server.name() + " ";
     const std::string program =
         display + "LYRA_REGISTRY=" + onX.file("registry.reg") + " XDG_DATA_HOME=" + onX.file("data") +
         " LANG=C.UTF-8 " LYRA_BIN_DIR "/lyra run --song " LYRA_SOURCE_DIR "/songs/demo.mid --display x11 --script " +
         onX.file("script.txt") + " --out " + onX.file("out") + " >" + onX.file("x.out") + " 2>" + onX.file("x.err");
     std::thread host([&] { std::system(program.c_str()); });
-    unsigned long window = 0;
-    for (int i = 0; i < 200 && !window; ++i) {
+    // The host is ready for input once its script's first line has printed.
+    bool ready = false;
+    for (int i = 0; i < 400 && !ready; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        window = server.findWindow("LYRA desktop");
+        ready = readText(onX.file("x.out")).find("host:") != std::string::npos;
     }
-    ASSERT_NE(window, 0u) << "the host showed no X window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the window maps and draws
+    ASSERT_TRUE(ready) << "the host on X did not start: " << readText(onX.file("x.err"));
+    ASSERT_NE(server.findWindow("LYRA desktop"), 0u) << "the host showed no X window";
     const std::string click = display + "xdotool mousemove --sync " + std::to_string(x + kNoteX) + " " +
                               std::to_string(y + kNoteY) + " click 1 key plus";
     EXPECT_EQ(std::system(click.c_str()), 0);
     host.join();
     const std::string out = readText(onX.file("x.out"));
+    EXPECT_NE(out.find("selected=0"), std::string::npos) << "nothing was selected before the click: " << out;
     EXPECT_NE(out.find("selected=1"), std::string::npos) << out << readText(onX.file("x.err"));
     const std::string headlessShot = readText(headless.file("out/screen.png"));
     ASSERT_FALSE(headlessShot.empty());
