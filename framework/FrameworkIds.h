@@ -3,6 +3,7 @@
 // interface built from them (the page's menu, shortcut keys, undo and redo,
 // help and About) is shared.
 
+#include "platform/afx/AfxRes.h"
 #include "platform/win32/WinTypes.h"
 
 // ---- resources -----------------------------------------------------------------------
@@ -20,4 +21,4 @@ inline constexpr UINT ID_EDIT_REDO = 57644;
 inline constexpr UINT ID_APP_ABOUT = 57664;
 inline constexpr UINT ID_HELP_MANUAL = 57666;
 inline constexpr UINT ID_HELP_INDEX = 57667;
-inline constexpr UINT ID_CONTEXT_HELP = 57669;
+// ID_CONTEXT_HELP (57669, Shift+F1) is the class library's own, in AfxRes.h.

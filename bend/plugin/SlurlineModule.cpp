@@ -5,8 +5,8 @@
 // order at load (and the reverse at unload).
 
 #include "bend/doc/CStrumlineDoc.h"
+#include "bend/page/CStrumlinePropertyPage.h"
 #include "bend/resources/SlurlineResources.h"
-#include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
 #include "core/module/PluginExports.h"
 #include "core/module/PluginModule.h"
@@ -20,8 +20,8 @@ constexpr PluginClasses kClasses = {CLSID_Document, CLSID_PropertyPage, "Slurlin
 
 COleObjectFactory g_documentFactory(AfxGetStaticModuleState(), CLSID_Document, RUNTIME_CLASS(CStrumlineDoc), FALSE,
                                     "Slurline");
-COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CPlaceholderPage), FALSE,
-                                "Slurline Property Page");
+COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CStrumlinePropertyPage),
+                                FALSE, "Slurline Property Page");
 CPluginApp g_app(AfxGetStaticModuleState());
 lyra::PluginModule g_module(AfxGetStaticModuleState(), SlurlineResources(lyra::Language::English),
                             SlurlineResources(lyra::Language::Japanese));

@@ -5,8 +5,8 @@
 // order at load (and the reverse at unload).
 
 #include "chord/doc/CStrumlineDoc.h"
+#include "chord/page/CStrumlinePropertyPage.h"
 #include "chord/resources/StrumlineResources.h"
-#include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
 #include "core/module/PluginExports.h"
 #include "core/module/PluginModule.h"
@@ -20,8 +20,8 @@ constexpr PluginClasses kClasses = {CLSID_Document, CLSID_PropertyPage, "Strumli
 
 COleObjectFactory g_documentFactory(AfxGetStaticModuleState(), CLSID_Document, RUNTIME_CLASS(CStrumlineDoc), FALSE,
                                     "Strumline");
-COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CPlaceholderPage), FALSE,
-                                "Strumline Property Page");
+COleObjectFactory g_pageFactory(AfxGetStaticModuleState(), CLSID_PropertyPage, RUNTIME_CLASS(CStrumlinePropertyPage),
+                                FALSE, "Strumline Property Page");
 CPluginApp g_app(AfxGetStaticModuleState());
 lyra::PluginModule g_module(AfxGetStaticModuleState(), StrumlineResources(lyra::Language::English),
                             StrumlineResources(lyra::Language::Japanese));

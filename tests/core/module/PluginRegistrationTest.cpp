@@ -3,8 +3,8 @@
 #include "core/module/PluginRegistration.h"
 
 #include "RegistryFixture.h"
-#include "core/module/CPlaceholderPage.h"
 #include "core/module/CPluginApp.h"
+#include "core/page/CPlugPropPage.h"
 #include "platform/afx/COleObjectFactory.h"
 #include "platform/win32/Module.h"
 
@@ -57,7 +57,7 @@ TEST(PluginApp, ModuleFolderIsTheDirectoryWithItsSeparator) {
 TEST(PluginApp, StartRegistersFactoriesNamesTheProfileAndHooksTheHost) {
     AFX_MODULE_STATE state(TRUE, GetModuleHandle(nullptr));
     COleObjectFactory factory(&state, lyra::guid("{33333333-0000-0000-0000-000000000001}"),
-                              RUNTIME_CLASS(CPlaceholderPage), FALSE, "Test Page");
+                              RUNTIME_CLASS(CPlugPropPage), FALSE, "Test Page");
     CPluginApp app(&state);
     ASSERT_TRUE(AfxDllProcessAttach(&state));
 
