@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release configuration, registers both plug-ins into the user's
-# registry, shows what was registered, and uses both palettes on the bundled
-# demo song in the stand-in host, saving and rendering the result.
+# Builds the release configuration, runs the installation step (lyra setup)
+# and uses both palettes on the bundled demo song in the stand-in host,
+# saving and rendering the result.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -11,11 +11,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRA_BUILD_TESTS=OFF -
 bash "$root/scripts/build.sh" "$build" -j "$(nproc)"
 
 bin="$build/bin"
-"$bin/lyra-regsvr" "$bin/libStrumline.so"
-"$bin/lyra-regsvr" "$bin/libSlurline.so"
-echo "Registered plug-ins (registry file: $("$bin/lyra-reg" --file)):"
-"$bin/lyra-reg" 'HKEY_LOCAL_MACHINE\Software\Meridian\LYRA\Plugins'
-"$bin/lyra-reg" 'HKEY_CLASSES_ROOT\CLSID'
+# The installation step: both palettes, the note palette, the help viewer
+# and the menu sounds, into the user's registry; it says what it did.
+"$bin/lyra" setup
 
 # Both palettes at work on the demo song: chords entered with the chord
 # palette, a bend curve and a glide placed with the pitch-bend palette, each
