@@ -185,6 +185,12 @@ bool SynthOutput::streamToWav(const std::string& path, std::string* error) {
             *error = path + ": a WAV file is streamed only from the start of rendering";
         return false;
     }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : ": not a regular file");
+        return false;
+    }
     const auto header = wavHeader(0);
     if (!i.wav.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) || !i.wav.Write(header.data(), header.size())) {
         if (error)

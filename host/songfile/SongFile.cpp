@@ -53,6 +53,10 @@ bool endsWithLyra(const std::string& path) {
 
 // Replaces path as a whole: written beside it and renamed into place.
 bool writeWholeFile(const std::string& path, std::span<const BYTE> bytes, std::string* error) {
+    // A folder, a device or a pipe is never replaced by a file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(error, path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : ": not a regular file"));
     CFile file;
     if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
         return fail(error, path + ": cannot write: " + std::strerror(errno));
