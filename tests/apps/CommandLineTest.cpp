@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "ToolRun.h"
 
@@ -217,6 +218,18 @@ TEST(Setup, RegistersEverythingOnceAndSaysWhatItDid) {
         ++again;
     EXPECT_EQ(again, 5u) << "every step says it was already done\n" << second.out;
     EXPECT_EQ(box.run({"lyra-reg"}).out, registry.out) << "a second run changes nothing";
+}
+
+TEST(Setup, ARegistryFileItCannotReadIsLeftAloneAndNothingIsReportedDone) {
+    ToolBox box;
+    const std::string garbage(4096, '\x01');
+    std::ofstream(box.registryFile(), std::ios::binary) << garbage;
+    const ToolResult r = box.run({"lyra", "setup"});
+    EXPECT_EQ(r.status, 1) << said(r);
+    EXPECT_TRUE(contains(r.err, box.registryFile() + " cannot be read; nothing was registered")) << said(r);
+    EXPECT_FALSE(contains(r.out, "registered")) << r.out;
+    std::ifstream in(box.registryFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 TEST(Setup, RegistersTheLibrariesNamedInsteadOfTheBundledPalettes) {
