@@ -83,8 +83,8 @@ void CVgtVw::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     SetScaleToFitSize(kChordViewSize);
     Layout();
-    m_fretboard.SubclassDlgItem(IDC_FRETBOARD, this);
-    m_fretboard.LoadPictures();
+    if (!m_fretboard.m_hWnd && m_fretboard.SubclassDlgItem(IDC_FRETBOARD, this))
+        m_fretboard.LoadPictures();
 
     auto* doc = dynamic_cast<COMPSDoc*>(GetDocument());
     if (doc && !m_model) {

@@ -158,6 +158,33 @@ TEST_F(ChordViewOnScreen, TheLabelIsYellowOnBlackCentredAndFollowsTheChord) {
     EXPECT_TRUE(cSeventh.restBlack);
 }
 
+TEST_F(ChordViewOnScreen, TheLabelsFaceFollowsTheUsersLanguage) {
+    auto inkOf = [this] {
+        std::vector<bool> yellow;
+        RECT client{};
+        GetClientRect(Control(IDC_CHORD_LABEL), &client);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                yellow.push_back(ScreenPixel(IDC_CHORD_LABEL, x, y) == kYellow);
+        return yellow;
+    };
+    OpenView();
+    const std::vector<bool> english = inkOf();
+    frame->DestroyWindow();
+    pump();
+    language = lyra::Language::Japanese;
+    lyra::setUserLanguageOverride(&language);
+    OpenView();
+    const std::vector<bool> japanese = inkOf();
+    EXPECT_NE(english, japanese) << "the Japanese face draws the same text otherwise";
+    frame->DestroyWindow();
+    pump();
+    language = lyra::Language::English;
+    lyra::setUserLanguageOverride(&language);
+    OpenView();
+    EXPECT_EQ(inkOf(), english) << "and the same face draws it the same way";
+}
+
 TEST_F(ChordViewOnScreen, PositionKeysCheckTheirButton) {
     OpenView();
     const std::pair<UINT, UINT> keys[] = {{'L', 1}, {'C', 2}, {'H', 0}, {'C', 2}};
