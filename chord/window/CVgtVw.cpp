@@ -11,6 +11,7 @@
 #include "platform/afx/AfxModuleState.h"
 #include "platform/afx/dialog/DDX.h"
 #include "platform/afx/frame/CFrameWnd.h"
+#include "platform/afx/gdi/CPaintDC.h"
 #include "platform/afx/gdi/ScopedSelection.h"
 #include "platform/win32/Windows.h"
 #include "platform/win32/resource/Resources.h"
@@ -110,8 +111,9 @@ void CVgtVw::OnDestroy() {
 }
 
 void CVgtVw::OnPaint() {
-    // The controls paint themselves; the form has nothing of its own.
-    ValidateRect(nullptr);
+    // The controls paint themselves; the form has nothing of its own to
+    // draw, only its background to erase.
+    CPaintDC dc(this);
 }
 
 // ---- the frame ----------------------------------------------------------------------

@@ -295,5 +295,21 @@ TEST_F(ChordViewOnScreen, ChordNamesAddedWhileOpenAreFollowed) {
     EXPECT_EQ(CheckedType(), IDC_FIRST_TYPE + kTypeMinor);
 }
 
+TEST_F(ChordViewOnScreen, ClosingTheViewSavesChannelsAndTuningClampedButNotTheChord) {
+    app.WriteProfileInt(kProfileSection, "ch1", -4);
+    app.WriteProfileInt(kProfileSection, "ch3", 20);
+    app.WriteProfileInt(kProfileSection, "ChordPos", 1);
+    OpenView();
+    EXPECT_EQ(CheckedPosition(), IDC_FIRST_POSITION + kPositionLo) << "ChordPos 1 starts in Lo";
+    Click(IDC_FIRST_ROOT + kRootG);
+    Click(IDC_FIRST_POSITION + kPositionCustom);
+    frame->DestroyWindow();
+    pump();
+    const std::pair<const char*, UINT> saved[] = {{"ch1", 0},    {"ch2", 1},      {"ch3", 15},     {"ch6", 5},
+                                                  {"tuning", 0}, {"tuning1", 64}, {"tuning6", 40}, {"ChordPos", 1}};
+    for (const auto& [name, value] : saved)
+        EXPECT_EQ(app.GetProfileInt(kProfileSection, name, 999), value) << name;
+}
+
 } // namespace
 } // namespace strumline::test
