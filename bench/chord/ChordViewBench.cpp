@@ -8,6 +8,7 @@
 #include "chord/StrumlineIds.h"
 #include "chord/doc/CStrumlineDoc.h"
 #include "chord/resources/ChordWindowResources.h"
+#include "chord/resources/StrumlineResources.h"
 #include "chord/window/CVgtVw.h"
 #include "chord/window/ChordViewFrame.h"
 #include "host/SeqHost.h"
@@ -19,9 +20,6 @@
 #include "platform/win32/message/Clock.h"
 
 namespace strumline::bench {
-
-void RegisterPluginResources(HMODULE module);
-HACCEL LoadDefaultKeys(HMODULE module);
 
 namespace {
 
@@ -65,7 +63,7 @@ public:
     ChordViewSession() {
         lyra::setManualClock(true);
         lyra::Desktop::instance().setSize(800, 600);
-        RegisterPluginResources(kModule);
+        lyra::registerResources(kModule, lyra::Language::English, StrumlineResources(lyra::Language::English));
         previous_ = AfxGetResourceHandle();
         AfxSetResourceHandle(kModule);
         doc_ = static_cast<CStrumlineDoc*>(CStrumlineDoc::CreateObject());
@@ -88,7 +86,7 @@ public:
         frame.Create(nullptr, "Strumline", WS_OVERLAPPEDWINDOW,
                      CRect(20, 20, 20 + rect.right - rect.left, 20 + rect.bottom - rect.top), nullptr, nullptr, 0,
                      &context);
-        frame.m_hAccelTable = LoadDefaultKeys(kModule);
+        frame.m_hAccelTable = LoadAccelerators(kModule, MAKEINTRESOURCE(IDR_ACCEL_DEFAULT_KEYS));
         frame.InitialUpdateFrame(doc_, TRUE);
         pump();
         SetActiveWindow(frame.m_hWnd);

@@ -1,7 +1,7 @@
 #include "chord/page/CStrumlinePropertyPage.h"
 
 #include "chord/resources/StrumlineResources.h"
-#include "core/page/CBlankView.h"
+#include "chord/window/CVgtVw.h"
 #include "framework/help/HtmlHelp.h"
 
 namespace strumline {
@@ -20,7 +20,7 @@ const PagePlugin kPlugin = {kShortcutKeyFile, StrumlineCommandSource};
 
 CStrumlinePropertyPage::CStrumlinePropertyPage() : CPlugPropPage(kPlugin) {}
 
-const CRuntimeClass* CStrumlinePropertyPage::GetViewClass() { return RUNTIME_CLASS(CBlankView); }
+const CRuntimeClass* CStrumlinePropertyPage::GetViewClass() { return RUNTIME_CLASS(CVgtVw); }
 
 HRESULT CStrumlinePropertyPage::OnSetObjects(ULONG count, IUnknown** objects) {
     CPersistDoc* doc = nullptr;

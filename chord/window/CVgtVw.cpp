@@ -282,13 +282,12 @@ void CVgtVw::OnKeyMonitor() {
 BOOL CVgtVw::PreTranslateMessage(MSG* pMsg) {
     if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && m_input && m_input->OnKeyRelease())
         return TRUE;
-    // The frame's keys come before the form's dialog keys, which would
-    // otherwise take Tab and the arrows for themselves.
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
-            if (frame->PreTranslateMessage(pMsg))
-                return TRUE;
-    }
+    // Every key is the frame's to translate: Tab and the arrows are the
+    // palette's own commands and the form has no mnemonics, so the dialog
+    // manager, which would take them before the frame's keys, gets none.
+    // What the frame leaves goes to the focused control as usual.
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+        return FALSE;
     return CFormView::PreTranslateMessage(pMsg);
 }
 

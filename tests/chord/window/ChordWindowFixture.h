@@ -16,6 +16,7 @@
 #include "chord/doc/CStrumlineDoc.h"
 #include "chord/palette/NotePaletteValues.h"
 #include "chord/resources/ChordWindowResources.h"
+#include "chord/resources/StrumlineResources.h"
 #include "chord/view/ChordRecorder.h"
 #include "chord/window/CVgtVw.h"
 #include "chord/window/ChordViewFrame.h"
@@ -31,12 +32,6 @@
 #include "support/ScratchDir.h"
 
 namespace strumline::test {
-
-// The plug-in's resources in a language, under a module handle, and its
-// default keys (apart: the framework's and the class library's identifier
-// headers do not meet in one file).
-void RegisterPluginResources(HMODULE module, lyra::Language language);
-HACCEL LoadDefaultKeys(HMODULE module);
 
 // The frame's side of the view: the selection, a palette holding values,
 // the recorder, and what the view told it.
@@ -77,7 +72,7 @@ protected:
         lyra::setUserLanguageOverride(&language);
         lyra::setRegistryFilePath((scratch.path() / "profile.reg").string());
         app.SetRegistryKey("MERIDIAN\\LYRA");
-        RegisterPluginResources(kModule, language);
+        lyra::registerResources(kModule, language, StrumlineResources(language));
         previousResources = AfxGetResourceHandle();
         AfxSetResourceHandle(kModule);
 
@@ -119,7 +114,7 @@ protected:
         ASSERT_TRUE(frame->Create(nullptr, "Strumline", WS_OVERLAPPEDWINDOW,
                                   CRect(20, 20, 20 + rect.right - rect.left, 20 + rect.bottom - rect.top), nullptr,
                                   nullptr, 0, &context));
-        frame->m_hAccelTable = LoadDefaultKeys(kModule);
+        frame->m_hAccelTable = LoadAccelerators(kModule, MAKEINTRESOURCE(IDR_ACCEL_DEFAULT_KEYS));
         frame->InitialUpdateFrame(doc.get(), TRUE);
         pump();
         SetActiveWindow(frame->m_hWnd);

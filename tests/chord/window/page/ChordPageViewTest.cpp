@@ -1,0 +1,81 @@
+// The chord view as the chord page shows it: the host activates the page
+// from the plug-in's library, and the user's clicks and keys reach the view
+// through the page's keyboard translation.
+
+#include <gtest/gtest.h>
+
+#include "support/PageHost.h"
+
+namespace {
+
+using lyra::test::PageHost;
+using lyra::test::Palette;
+
+constexpr int kFirstRoot = 4001;
+constexpr int kFirstType = 4016;
+constexpr int kFirstPosition = 4052;
+constexpr int kFretboard = 4056;
+
+bool Checked(HWND button) { return SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+RECT RectIn(HWND control, HWND view) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class ChordPageView : public testing::TestWithParam<lyra::Language> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.loaded());
+        ASSERT_EQ(host.open(), S_OK);
+        ASSERT_NE(host.view(), nullptr);
+    }
+    void Click(int id) {
+        host.advance(1000); // never a double click
+        host.click(PageHost::centreOf(host.child(id)));
+    }
+
+    PageHost host{Palette::Chord, GetParam()};
+};
+
+TEST_P(ChordPageView, ThePageShowsTheChordViewWithItsControlsInPlace) {
+    HWND view = host.view();
+    ASSERT_NE(host.child(kFretboard), nullptr);
+    EXPECT_EQ(GetParent(host.child(kFretboard)), view);
+    const RECT board = RectIn(host.child(kFretboard), view);
+    EXPECT_EQ(board.left, 10);
+    EXPECT_EQ(board.top, 224);
+    EXPECT_EQ(board.right, 430);
+    EXPECT_EQ(board.bottom, 287);
+    EXPECT_TRUE(Checked(host.child(kFirstRoot))) << "C";
+    EXPECT_TRUE(Checked(host.child(kFirstType))) << "Maj";
+    EXPECT_TRUE(Checked(host.child(kFirstPosition))) << "Hi";
+}
+
+TEST_P(ChordPageView, ClicksAndThePagesKeysChooseTheChord) {
+    Click(kFirstRoot + 7); // G
+    EXPECT_TRUE(Checked(host.child(kFirstRoot + 7)));
+    EXPECT_FALSE(Checked(host.child(kFirstRoot)));
+    Click(kFirstType + 19); // 7
+    EXPECT_TRUE(Checked(host.child(kFirstType + 19)));
+
+    host.press('L');
+    EXPECT_TRUE(Checked(host.child(kFirstPosition + 1))) << "L: Lo";
+    host.press('C');
+    EXPECT_TRUE(Checked(host.child(kFirstPosition + 2))) << "C: Custom";
+
+    host.press('R');
+    EXPECT_EQ(GetFocus(), host.child(kFirstRoot + 7)) << "R: the current root's button";
+    host.press(VK_DOWN);
+    EXPECT_TRUE(Checked(host.child(kFirstRoot + 8))) << "Down: the next root";
+    EXPECT_EQ(GetFocus(), host.child(kFirstRoot + 8));
+    host.press(VK_TAB);
+    EXPECT_EQ(GetFocus(), host.child(kFirstType + 19)) << "Tab: from the root to the type";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordPageView,
+                         testing::Values(lyra::Language::English, lyra::Language::Japanese));
+
+} // namespace
