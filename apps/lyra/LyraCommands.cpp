@@ -206,6 +206,9 @@ int convertCommand(std::span<char*> args) {
         std::fprintf(stderr, "lyra: %s holds the song only; the %zu palette document%s stored in %s %s not kept\n",
                      out.c_str(), opened.documents.size(), opened.documents.size() == 1 ? "" : "s", a.files[0].c_str(),
                      opened.documents.size() == 1 ? "is" : "are");
+    if (opened.unmatchedNoteOffs)
+        std::fprintf(stderr, "lyra: %s: left out %zu note-off%s that ended no note\n", a.files[0].c_str(),
+                     opened.unmatchedNoteOffs, opened.unmatchedNoteOffs == 1 ? "" : "s");
     return kDone;
 }
 

@@ -10,6 +10,7 @@ struct Message {
     INT64 tick;
     int order; // 0: note-offs first at their tick, 1: the rest
     std::size_t sequence;
+    DWORD handle; // the event it comes from
     BYTE status;
     BYTE data1;
     BYTE data2;
@@ -48,8 +49,9 @@ std::vector<Message> collect(const Track& track) {
             const INT64 t = block->props.start + key.time;
             const BYTE ch = track.props.channel <= 15 ? track.props.channel : ev.channel <= 15 ? ev.channel : 0;
             const std::size_t s = seq++ * 4;
+            const DWORD h = key.handle;
             auto channel = [&](BYTE type, BYTE d1, BYTE d2, std::size_t sub = 0) {
-                ms.push_back({t, 1, s + sub, static_cast<BYTE>(type | ch), static_cast<BYTE>(d1 & 0x7F),
+                ms.push_back({t, 1, s + sub, h, static_cast<BYTE>(type | ch), static_cast<BYTE>(d1 & 0x7F),
                               static_cast<BYTE>(d2 & 0x7F)});
             };
             switch (ev.kind) {
@@ -70,12 +72,15 @@ std::vector<Message> collect(const Track& track) {
                 if ((vel & 0x7F) == 0)
                     break; // a note that does not sound is not a note
                 channel(0x90, key, vel);
+                // A note read from a note-on of velocity 0 ends that way again
+                // unless its note-off velocity was changed since.
+                const bool asNoteOn = ev.offAsNoteOn && (off & 0x7F) == 64;
+                const BYTE offStatus = static_cast<BYTE>((asNoteOn ? 0x90 : 0x80) | ch);
+                const BYTE offVelocity = asNoteOn ? 0 : static_cast<BYTE>(off & 0x7F);
                 if (dur == 0)
-                    ms.push_back({t, 1, s + 1, static_cast<BYTE>(0x80 | ch), static_cast<BYTE>(key & 0x7F),
-                                  static_cast<BYTE>(off & 0x7F)});
+                    ms.push_back({t, 1, s + 1, h, offStatus, static_cast<BYTE>(key & 0x7F), offVelocity});
                 else
-                    ms.push_back({t + dur, 0, s, static_cast<BYTE>(0x80 | ch), static_cast<BYTE>(key & 0x7F),
-                                  static_cast<BYTE>(off & 0x7F)});
+                    ms.push_back({t + dur, 0, s, h, offStatus, static_cast<BYTE>(key & 0x7F), offVelocity});
                 break;
             }
             case SEQEV_KEYPRESSURE:
@@ -100,11 +105,11 @@ std::vector<Message> collect(const Track& track) {
                 break;
             case SEQEV_META:
                 if (ev.value >= 1 && ev.bytes[0] != 0x2F)
-                    ms.push_back({t, 1, s, 0xFF, ev.bytes[0], 0, ev.bytes.get() + 1, ev.value - 1});
+                    ms.push_back({t, 1, s, h, 0xFF, ev.bytes[0], 0, ev.bytes.get() + 1, ev.value - 1});
                 break;
             case SEQEV_SYSTEM:
                 if (ev.value >= 1)
-                    ms.push_back({t, 1, s, ev.bytes[0] == 0xF0 ? BYTE(0xF0) : BYTE(0xF7), 0, 0,
+                    ms.push_back({t, 1, s, h, ev.bytes[0] == 0xF0 ? BYTE(0xF0) : BYTE(0xF7), 0, 0,
                                   ev.bytes.get() + (ev.bytes[0] == 0xF0 ? 1 : 0),
                                   ev.value - (ev.bytes[0] == 0xF0 ? 1 : 0)});
                 break;
@@ -123,21 +128,41 @@ std::vector<Message> collect(const Track& track) {
     return ms;
 }
 
-void writeTrack(std::vector<BYTE>& out, const Track& track, const std::u16string& name16) {
+// name: the track name to write, if any. It goes where the file the track was
+// read from had it (before the same event, at its tick), else first.
+void writeTrack(std::vector<BYTE>& out, const Track& track, const std::u16string* name) {
     std::vector<BYTE> data;
     INT64 now = 0;
     BYTE running = 0;
-    if (!name16.empty()) {
-        const std::string name = utf16ToUtf8(name16);
-        putVlq(data, 0);
-        data.insert(data.end(), {0xFF, 0x03});
-        putVlq(data, name.size());
-        data.insert(data.end(), name.begin(), name.end());
-    }
     INT64 end = 0;
     for (const auto& b : track.blocks)
         end = std::max(end, b->props.end);
-    for (const Message& m : collect(track)) {
+    const std::vector<Message> ms = collect(track);
+    std::size_t nameAt = ms.size() + 1; // no name
+    bool namePlaced = false;            // where the file had it
+    if (name) {
+        nameAt = 0;
+        if (track.nameBefore)
+            for (std::size_t i = 0; i < ms.size() && !namePlaced; ++i)
+                if (ms[i].handle == track.nameBefore) {
+                    nameAt = i;
+                    namePlaced = true;
+                }
+    }
+    for (std::size_t i = 0; i <= ms.size(); ++i) {
+        if (i == nameAt) {
+            const INT64 tick = namePlaced ? std::clamp(track.nameTick, now, ms[i].tick) : now;
+            const std::string text = utf16ToUtf8(*name);
+            putVlq(data, static_cast<UINT64>(tick - now));
+            now = tick;
+            data.insert(data.end(), {0xFF, 0x03});
+            putVlq(data, text.size());
+            data.insert(data.end(), text.begin(), text.end());
+            running = 0;
+        }
+        if (i == ms.size())
+            break;
+        const Message& m = ms[i];
         putVlq(data, static_cast<UINT64>(std::max<INT64>(0, m.tick - now)));
         now = std::max(now, m.tick);
         if (m.status >= 0xF0) {
@@ -176,8 +201,13 @@ std::vector<BYTE> exportMidi(const Song& song) {
     put16(out, 1);
     put16(out, static_cast<WORD>(std::min<std::size_t>(tracks.size(), 0xFFFF)));
     put16(out, static_cast<WORD>(std::min<DWORD>(song.ticksPerQuarter(), 0x7FFF)));
-    for (std::size_t i = 0; i < tracks.size() && i < 0xFFFF; ++i)
-        writeTrack(out, *tracks[i], i == 0 ? song.title() : tracks[i]->props.name);
+    for (std::size_t i = 0; i < tracks.size() && i < 0xFFFF; ++i) {
+        // The conductor track's name is the song's title; a title only shown
+        // (one a file did not have) is not written, nor is an empty name.
+        const std::u16string* name = i == 0 ? (song.named() ? &song.title() : nullptr)
+                                            : (tracks[i]->props.name.empty() ? nullptr : &tracks[i]->props.name);
+        writeTrack(out, *tracks[i], name);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "host/midi/MidiExport.h"
@@ -32,19 +33,24 @@ bool fail(std::string* error, const std::string& text) {
 
 } // namespace
 
-bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error) {
+bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error, MidiLoadNotes* notes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return fail(error, path + ": " + std::strerror(errno));
     std::vector<BYTE> bytes;
     BYTE buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (bytes.size() + n > kMaxMidiFileBytes) {
-            std::fclose(f);
-            return fail(error, path + ": larger than " + std::to_string(kMaxMidiFileBytes >> 20) + " MB");
+    try {
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            if (bytes.size() + n > kMaxMidiFileBytes) {
+                std::fclose(f);
+                return fail(error, path + ": larger than " + std::to_string(kMaxMidiFileBytes >> 20) + " MB");
+            }
+            bytes.insert(bytes.end(), buf, buf + n);
         }
-        bytes.insert(bytes.end(), buf, buf + n);
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        return fail(error, path + ": not enough memory to read the file");
     }
     const bool readError = std::ferror(f);
     std::fclose(f);
@@ -53,14 +59,21 @@ bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error) {
     MidiImportResult r = importMidi(bytes, host.songBuilder(480)->nextHandle());
     if (!r.song)
         return fail(error, path + ": byte " + std::to_string(r.errorOffset) + ": " + r.error);
-    if (r.song->title().empty() || r.song->title() == u"Untitled")
-        r.song->setTitle(utf8ToUtf16(stem(path)));
+    if (!r.song->named())
+        r.song->setTitle(utf8ToUtf16(stem(path)), false); // shown, not written into files
+    if (notes)
+        notes->unmatchedNoteOffs = r.unmatchedNoteOffs;
     host.replaceSong(std::move(r.song));
     return true;
 }
 
 bool saveMidiFile(const Song& song, const std::string& path, std::string* error) {
-    const std::vector<BYTE> bytes = exportMidi(song);
+    std::vector<BYTE> bytes;
+    try {
+        bytes = exportMidi(song);
+    } catch (const std::bad_alloc&) {
+        return fail(error, path + ": not enough memory to write the song");
+    }
     // Replaced whole: a kill leaves the old file or the new one, a link is
     // written through, a device or pipe is refused.
     FileReplacement replacement;

@@ -14,7 +14,12 @@ constexpr std::size_t kMaxMidiFileBytes = 256u << 20;
 
 // On failure the host keeps its song and *error says why, naming the file
 // and the byte offset: "song.mid: byte 22: data byte without running status".
-bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error);
+// What a load left out of the song, for the user to be told.
+struct MidiLoadNotes {
+    std::size_t unmatchedNoteOffs = 0; // note-offs that ended no note
+};
+
+bool loadMidiFile(SeqHost& host, const std::string& path, std::string* error, MidiLoadNotes* notes = nullptr);
 bool saveMidiFile(const Song& song, const std::string& path, std::string* error);
 
 } // namespace lyra::host

@@ -1,6 +1,7 @@
 #include "host/midi/MidiImport.h"
 
 #include <array>
+#include <new>
 #include <vector>
 
 #include "host/SongRecords.h"
@@ -110,6 +111,9 @@ struct NoteQueue {
 struct TrackTarget {
     std::u16string name;
     bool named = false;
+    // Events the block had when the name came, and the name's tick.
+    std::size_t nameAt = 0;
+    INT64 nameTick = 0;
     std::unique_ptr<BlockBuilder> builder;
     int channel = -1; // -1 none yet, 0..15, 16 mixed
     void sawChannel(int ch) {
@@ -140,12 +144,21 @@ public:
     MidiImportResult run() {
         MidiImportResult r;
         Failure f;
-        if (!parse(f)) {
+        bool parsed = false;
+        try {
+            parsed = parse(f);
+        } catch (const std::bad_alloc&) {
+            // A dense file can need many times its size; say so, not abort.
+            song_.reset();
+            f = {"not enough memory for the song (" + std::to_string(events_) + " events read)", chunkStart_};
+        }
+        if (!parsed) {
             r.error = f.message;
             r.errorOffset = f.offset;
             return r;
         }
         r.format = format_;
+        r.unmatchedNoteOffs = unmatchedNoteOffs_;
         r.song = std::move(song_);
         return r;
     }
@@ -195,6 +208,7 @@ private:
         int trackChunks = 0;
         while (!file.atEnd()) {
             const std::size_t chunkStart = file.offset();
+            chunkStart_ = chunkStart;
             if (!file.take(8, p, f, "a chunk header"))
                 return false;
             const DWORD length = be32(p + 4);
@@ -246,8 +260,6 @@ private:
         int index;
         INT64 time = 0;
         bool ended = false;
-        // Notes sounding, per channel and key, oldest first.
-        std::vector<NoteQueue> pending = std::vector<NoteQueue>(16 * 128);
     };
 
     bool readTrack(std::span<const BYTE> data, std::size_t base, int index, Failure& f) {
@@ -268,6 +280,7 @@ private:
                 return false;
             }
             const std::size_t statusAt = r.offset();
+            ++events_;
             BYTE status;
             if (!r.byte(status, f, "an event"))
                 return false;
@@ -323,6 +336,8 @@ private:
         if (type == 0x03 && !target.named) {
             target.name = latin(d, length);
             target.named = true;
+            target.nameAt = target.builder->block().events.size();
+            target.nameTick = t.time;
             return true;
         }
         target.builder->add(t.time, EventDesc::meta(t.time, type, std::vector<BYTE>(d, d + length)).toEvent());
@@ -370,17 +385,25 @@ private:
         switch (type) {
         case 0x80:
         case 0x90: {
-            auto& q = t.pending[ch * 128 + d1];
+            const std::size_t slot = static_cast<std::size_t>(ch * 128 + d1);
+            auto& q = pending_[slot];
             if (type == 0x90 && d2 > 0) {
                 e.kind = SEQEV_NOTE;
                 e.data3 = 64;
+                if (q.empty())
+                    sounding_.push_back(static_cast<WORD>(slot));
                 q.push({t.time, target.builder->add(t.time, std::move(e))});
             } else if (!q.empty()) {
                 PendingNote n = q.pop();
-                n.event->second.value = static_cast<DWORD>(std::min<INT64>(t.time - n.start, 0xFFFFFFFF));
-                n.event->second.data3 = type == 0x80 ? d2 : 64;
+                Event& note = n.event->second;
+                note.value = static_cast<DWORD>(std::min<INT64>(t.time - n.start, 0xFFFFFFFF));
+                note.data3 = type == 0x80 ? d2 : 64;
+                note.offAsNoteOn = type == 0x90;
+            } else {
+                // A note-off without its note-on has nothing to end; the
+                // caller is told how many were left out.
+                ++unmatchedNoteOffs_;
             }
-            // A note-off without its note-on has nothing to end.
             return true;
         }
         case 0xA0:
@@ -406,10 +429,15 @@ private:
     // Notes still sounding last to the track's end, and the blocks the
     // track fed span it.
     void endTrack(TrackRead& t) {
-        for (auto& q : t.pending)
+        for (WORD slot : sounding_) {
+            NoteQueue& q = pending_[slot];
             for (std::size_t i = q.head; i < q.items.size(); ++i)
                 q.items[i].event->second.value =
                     static_cast<DWORD>(std::min<INT64>(t.time - q.items[i].start, 0xFFFFFFFF));
+            q.items.clear();
+            q.head = 0;
+        }
+        sounding_.clear();
         if (format_ == 0) {
             conductor_.builder->block().props.end = std::max(conductor_.builder->block().props.end, t.time);
             for (auto& c : byChannel_)
@@ -430,6 +458,11 @@ private:
         props.name = t.name;
         props.channel = t.channel >= 0 && t.channel <= 15 ? static_cast<BYTE>(t.channel) : kNoChannel;
         auto track = std::make_unique<Track>(song_->newHandle(), props);
+        const EventMap& events = t.builder->block().events;
+        if (t.named && t.nameAt > 0 && t.nameAt < events.size()) {
+            track->nameBefore = std::next(events.begin(), static_cast<std::ptrdiff_t>(t.nameAt))->first.handle;
+            track->nameTick = t.nameTick;
+        }
         track->blocks.push_back(t.builder->take());
         song_->insertTrack(at, std::move(track));
     }
@@ -438,8 +471,10 @@ private:
         // The conductor track keeps no channel: it is the song's, not a part's.
         // Its name in the file is the song's title.
         conductor_.channel = -1;
-        if (!conductor_.name.empty())
+        if (conductor_.named)
             song_->setTitle(conductor_.name);
+        else
+            song_->setTitle(song_->title(), false);
         conductor_.name = u"Conductor";
         addTrack(conductor_, 0);
         if (format_ == 0) {
@@ -459,6 +494,13 @@ private:
     TrackTarget conductor_;
     std::vector<std::unique_ptr<TrackTarget>> tracks_;
     std::array<std::unique_ptr<TrackTarget>, 16> byChannel_;
+    // Notes sounding in the track being read, per channel and key, oldest
+    // first; the slots in use, so that a track's end visits only those.
+    std::vector<NoteQueue> pending_ = std::vector<NoteQueue>(16 * 128);
+    std::vector<WORD> sounding_;
+    std::size_t unmatchedNoteOffs_ = 0;
+    std::size_t chunkStart_ = 0; // of the chunk being read
+    std::size_t events_ = 0;     // read so far
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 // and the channel its channel events share (none when they mix). Note-on and
 // note-off pairs become notes with durations, overlapping notes of one key
 // paired first in, first out; a note still sounding at the track's end lasts
-// to it. Meta events keep their type byte first; system-exclusive events
+// to it. A note ended by a note-on of velocity 0 remembers that, so that an
+// export keeps the file's style; a note-off that ends no note is left out
+// and counted. Meta events keep their type byte first; system-exclusive events
 // keep the bytes as sent (F0 included), an escape (F7) event its bytes.
 
 #include <cstddef>
@@ -28,6 +30,9 @@ constexpr INT64 kMaxMidiTick = 0x0FFFFFFF;
 struct MidiImportResult {
     std::unique_ptr<Song> song; // null on error
     int format = 0;
+    // Note-offs (and note-ons of velocity 0) that found no note sounding;
+    // the song has no event for them.
+    std::size_t unmatchedNoteOffs = 0;
     // On error: what is wrong and at which byte of the file.
     std::string error;
     std::size_t errorOffset = 0;

@@ -13,6 +13,7 @@ Event Event::clone() const {
     e.data3 = data3;
     e.channel = channel;
     e.selected = selected;
+    e.offAsNoteOn = offAsNoteOn;
     if (bytes && value) {
         e.bytes = std::make_unique<BYTE[]>(value);
         std::memcpy(e.bytes.get(), bytes.get(), value);
@@ -23,7 +24,8 @@ Event Event::clone() const {
 
 bool Event::sameContent(const Event& o) const {
     if (kind != o.kind || value != o.value || data1 != o.data1 || data2 != o.data2 || data3 != o.data3 ||
-        channel != o.channel || selected != o.selected || object.get() != o.object.get())
+        channel != o.channel || selected != o.selected || offAsNoteOn != o.offAsNoteOn ||
+        object.get() != o.object.get())
         return false;
     const DWORD n = dataLength();
     return n == 0 || (bytes && o.bytes && std::memcmp(bytes.get(), o.bytes.get(), n) == 0);

@@ -34,6 +34,9 @@ struct Event {
     BYTE data3 = 0;  // note: note-off velocity
     BYTE channel = kNoChannel;
     bool selected = false;
+    // note: the file ended it with a note-on of velocity 0, and so will an
+    // export while its note-off velocity stays 64 (the file's style is kept).
+    bool offAsNoteOn = false;
     std::unique_ptr<BYTE[]> bytes; // data kinds: the data block (meta: type byte first)
     // An object every read of the event hands out a reference to. Copies of
     // the event inside the host share it without taking COM references, so

@@ -82,6 +82,7 @@ Event EventDesc::toEvent() const {
     e.kind = kind;
     e.channel = channelByte(channel);
     e.selected = selected;
+    e.offAsNoteOn = kind == SEQEV_NOTE && offAsNoteOn;
     if (kind & SEQEV_DATAKINDS) {
         e.value = static_cast<DWORD>(data.size());
         if (!data.empty()) {
@@ -109,6 +110,7 @@ EventDesc EventDesc::fromEvent(INT64 time, const Event& ev) {
     if (ev.hasData() && ev.value)
         s.data.assign(ev.bytes.get(), ev.bytes.get() + ev.value);
     s.selected = ev.selected;
+    s.offAsNoteOn = ev.offAsNoteOn;
     s.withObject = static_cast<bool>(ev.object);
     return s;
 }

@@ -18,6 +18,7 @@ struct EventDesc {
     DWORD duration = 0;     // notes
     std::vector<BYTE> data; // data kinds (meta: type byte first)
     bool selected = false;
+    bool offAsNoteOn = false; // notes: ended by a note-on of velocity 0 in a file
     // The event carries an object reference that every read hands out.
     bool withObject = false;
 

@@ -12,10 +12,21 @@ bool overLoad(std::size_t used, std::size_t capacity) { return used * 4 > capaci
 } // namespace
 
 std::size_t EventIndex::slotOf(DWORD handle) const {
-    // Handles come from one counter, so the live ones are distinct numbers
-    // from a range: taken as they are, consecutive handles fall into
-    // consecutive slots, and a walk through a block reads the table in order.
-    return handle & (slots_.size() - 1);
+    // Fibonacci hashing: the top bits of handle * 2^64/phi. Taking the handle
+    // as it is (modulo the capacity) would put every new handle, once the
+    // counter has gone round the table, inside the run of older live ones,
+    // and each insert and lookup would scan that run.
+    return static_cast<std::size_t>((UINT64{handle} * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+std::size_t EventIndex::probeLength(DWORD handle) const {
+    if (slots_.empty())
+        return 0;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t n = 1;
+    for (std::size_t i = slotOf(handle);; i = (i + 1) & mask, ++n)
+        if (slots_[i].handle == handle || slots_[i].handle == kEmpty)
+            return n;
 }
 
 EventIndex::Entry* EventIndex::find(DWORD handle) {
@@ -67,12 +78,14 @@ void EventIndex::erase(DWORD handle) {
 void EventIndex::clear() {
     slots_.clear();
     slots_.shrink_to_fit();
+    shift_ = 64;
     live_ = used_ = 0;
 }
 
 void EventIndex::rehash(std::size_t capacity) {
     std::vector<Entry> old(capacity, Entry{kEmpty, 0, {}});
     old.swap(slots_);
+    shift_ = 64 - std::countr_zero(capacity);
     live_ = used_ = 0;
     const std::size_t mask = slots_.size() - 1;
     for (const Entry& e : old) {

@@ -31,7 +31,13 @@ public:
 
     DWORD ticksPerQuarter() const { return tpq_; }
     const std::u16string& title() const { return title_; }
-    void setTitle(std::u16string title) { title_ = std::move(title); }
+    // named false: a title only shown (that of a file that had none, or one
+    // made from the file's name), which a file written from the song leaves out.
+    void setTitle(std::u16string title, bool named = true) {
+        title_ = std::move(title);
+        named_ = named;
+    }
+    bool named() const { return named_; }
 
     // ---- reading -------------------------------------------------------------
     const std::vector<std::unique_ptr<Track>>& tracks() const { return tracks_; }
@@ -87,6 +93,7 @@ private:
 
     DWORD tpq_;
     std::u16string title_;
+    bool named_ = true;
     DWORD nextHandle_;
     UINT64 revision_ = 0;
     std::shared_ptr<std::pmr::memory_resource> pool_;

@@ -16,7 +16,7 @@ DWORD eventChangeFlags(const Event& a, const Event& b) {
     const bool sameBytes = a.dataLength() == b.dataLength() &&
                            (a.dataLength() == 0 || std::memcmp(a.bytes.get(), b.bytes.get(), a.dataLength()) == 0);
     if (a.value != b.value || a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3 ||
-        a.channel != b.channel || !sameBytes)
+        a.channel != b.channel || a.offAsNoteOn != b.offAsNoteOn || !sameBytes)
         flags |= SEQNF_DATA;
     if (a.selected != b.selected)
         flags |= SEQNF_SELECTION;

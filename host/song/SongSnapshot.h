@@ -21,7 +21,7 @@ struct SongSnapshot {
                    a.event.time == b.event.time && a.event.channel == b.event.channel &&
                    a.event.data1 == b.event.data1 && a.event.data2 == b.event.data2 && a.event.data3 == b.event.data3 &&
                    a.event.duration == b.event.duration && a.event.data == b.event.data &&
-                   a.event.selected == b.event.selected;
+                   a.event.selected == b.event.selected && a.event.offAsNoteOn == b.event.offAsNoteOn;
         }
     };
     struct BlockItem {

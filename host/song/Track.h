@@ -21,6 +21,10 @@ struct Track {
     Track(DWORD handle, TrackProps props) : handle(handle), props(std::move(props)) {}
     DWORD handle;
     TrackProps props;
+    // Where a file had the track's name: before this event (0: first), at
+    // this tick; a file written from the track puts it there again.
+    DWORD nameBefore = 0;
+    INT64 nameTick = 0;
     std::vector<std::unique_ptr<Block>> blocks;
 };
 

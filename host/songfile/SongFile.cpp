@@ -127,10 +127,11 @@ bool openSongFile(SeqHost& host, const std::string& path, OpenedSong* opened, st
     if (!looksLikeCompoundFile(bytes)) {
         if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0)
             return fail(error, path + ": not a song file (neither a LYRA song nor a Standard MIDI File)");
-        if (!loadMidiFile(host, path, error))
+        MidiLoadNotes notes;
+        if (!loadMidiFile(host, path, error, &notes))
             return false;
         if (opened)
-            *opened = OpenedSong{SongFormat::Midi, {}};
+            *opened = OpenedSong{SongFormat::Midi, {}, notes.unmatchedNoteOffs};
         return true;
     }
     SongFileContents contents;

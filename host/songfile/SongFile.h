@@ -30,6 +30,8 @@ struct OpenedSong {
     // The stored documents, in the order they were connected; empty for a
     // MIDI file. Hand each to its document once created (loadDocumentState).
     std::vector<DocumentState> documents;
+    // A MIDI file's note-offs that ended no note, which the song leaves out.
+    std::size_t unmatchedNoteOffs = 0;
 };
 
 bool openSongFile(SeqHost& host, const std::string& path, OpenedSong* opened, std::string* error);
