@@ -53,7 +53,8 @@ std::size_t visitBlock(const Track& track, std::size_t from, DWORD mask) {
     return Song::npos;
 }
 
-EventMap::const_iterator visitEvent(const Block& block, EventMap::const_iterator it, DWORD mask) {
+[[gnu::always_inline]] inline EventStore::const_iterator visitEvent(const Block& block, EventStore::const_iterator it,
+                                                                    DWORD mask) {
     while (it != block.events.end() && !maskVisits(it->second.kind, mask, SEQMASK_EVENTS))
         ++it;
     return it;
@@ -69,11 +70,6 @@ DWORD trackAfter(const Song& song, std::size_t i, DWORD mask) {
 DWORD blockAfter(const Track& track, std::size_t i, DWORD mask) {
     const std::size_t n = visitBlock(track, i + 1, mask);
     return n == Song::npos ? 0 : track.blocks[n]->handle;
-}
-
-DWORD eventAfter(const Block& block, EventMap::const_iterator it, DWORD mask) {
-    const auto n = visitEvent(block, std::next(it), mask);
-    return n == block.events.end() ? 0 : n->first.handle;
 }
 
 HRESULT none(SEQKEY* key, DWORD level, void* record, DWORD* cursor) {
@@ -132,7 +128,7 @@ HRESULT HostConnection::fillRecord(const SEQKEY& key, DWORD level, void* record,
         return b ? fillBlockRecord(*static_cast<SEQBLOCK*>(record), song, *b, kindMask, ms) : E_INVALIDARG;
     }
     case SEQLEVEL_EVENT: {
-        const EventMap::value_type* ev = song.event(key);
+        const EventRecord* ev = song.event(key);
         if (!ev)
             return E_INVALIDARG;
         const Block& b = *song.block(key.block);
@@ -150,6 +146,20 @@ HRESULT HostConnection::answer(const SEQKEY& found, DWORD level, void* record, D
         return hr;
     *key = found;
     *cursor = next;
+    return S_OK;
+}
+
+HRESULT HostConnection::answerEvent(const Song& song, const Track& track, const Block& block,
+                                    EventStore::const_iterator at, DWORD mask, void* record, SEQKEY* key,
+                                    DWORD* cursor) {
+    if (HRESULT hr = fillEventRecord(*static_cast<SEQEVENT*>(record), song, track, block, at->first, at->second,
+                                     host_->faults().timesInMilliseconds);
+        FAILED(hr))
+        return hr;
+    const auto next = visitEvent(block, std::next(at), mask);
+    *key = {track.handle, block.handle, at->first.handle};
+    *cursor = next == block.events.end() ? 0 : next->first.handle;
+    walk_ = {&song, song.revision(), &track, &block, at->first.handle, mask, next};
     return S_OK;
 }
 
@@ -184,8 +194,7 @@ HRESULT HostConnection::GetFirst(SEQKEY* key, DWORD level, void* record, DWORD* 
             auto it = visitEvent(*b, b->events.begin(), mask);
             if (it == b->events.end())
                 return none(key, level, record, cursor);
-            const SEQKEY k{key->track, key->block, it->first.handle};
-            return answer(k, level, record, mask, eventAfter(*b, it, mask), key, cursor);
+            return answerEvent(song, *song.track(key->track), *b, it, mask, record, key, cursor);
         }
         default:
             return E_INVALIDARG;
@@ -228,25 +237,26 @@ HRESULT HostConnection::GetNext(SEQKEY* key, DWORD level, void* record, DWORD* c
             return answer(k, level, record, mask, blockAfter(*t, i, mask), key, cursor);
         }
         case SEQLEVEL_EVENT: {
+            // A step of a walk of an unchanged song: the previous step found
+            // the item that comes next already.
+            if (walk_.song == &song && walk_.revision == song.revision() && walk_.event == key->event && walk_.event &&
+                walk_.mask == mask && walk_.block->handle == key->block && walk_.track->handle == key->track) {
+                if (walk_.next == walk_.block->events.end())
+                    return none(key, level, record, cursor);
+                return answerEvent(song, *walk_.track, *walk_.block, walk_.next, mask, record, key, cursor);
+            }
             const Block* b = song.block(key->track, key->block);
             if (!b)
                 return E_INVALIDARG;
-            EventMap::const_iterator it = b->events.end();
-            const EventIndex::Entry* e = song.locate(key->event);
-            if (e && e->block == key->block)
-                it = visitEvent(*b, std::next(EventMap::const_iterator(e->at)), mask);
-            else if (*cursor && (e = song.locate(*cursor)) && e->block == key->block)
+            EventStore::const_iterator it = b->events.end();
+            if (auto e = song.locate(key->event); e && e->block == key->block) {
+                it = visitEvent(*b, std::next(EventStore::const_iterator(e->at)), mask);
+            } else if (*cursor && (e = song.locate(*cursor)) && e->block == key->block) {
                 it = visitEvent(*b, e->at, mask);
+            }
             if (it == b->events.end())
                 return none(key, level, record, cursor);
-            const SEQKEY k{key->track, key->block, it->first.handle};
-            if (HRESULT hr = fillEventRecord(*static_cast<SEQEVENT*>(record), song, *song.track(key->track), *b,
-                                             it->first, it->second, host_->faults().timesInMilliseconds);
-                FAILED(hr))
-                return hr;
-            *key = k;
-            *cursor = eventAfter(*b, it, mask);
-            return S_OK;
+            return answerEvent(song, *song.track(key->track), *b, it, mask, record, key, cursor);
         }
         default:
             return E_INVALIDARG;
@@ -302,7 +312,7 @@ HRESULT HostConnection::ModifyEvent(SEQKEY* key, DWORD level, const SEQEVENT* re
         if (HRESULT hr = host_->mayChange(owner_); FAILED(hr))
             return hr;
         const Song& song = host_->song();
-        const EventMap::value_type* ev = song.event(*key);
+        const EventRecord* ev = song.event(*key);
         if (!ev)
             return E_INVALIDARG;
         Event merged;

@@ -7,6 +7,7 @@
 #include "core/host/SeqInterfaces.h"
 #include "host/HostComObject.h"
 #include "host/HostConnectionPoint.h"
+#include "host/song/Song.h"
 
 namespace lyra::host {
 
@@ -68,8 +69,24 @@ private:
     // cursor for the next step.
     HRESULT answer(const SEQKEY& found, DWORD level, void* record, DWORD mask, DWORD next, SEQKEY* key, DWORD* cursor);
 
+    // Where the last event walk step of this connection stopped: a GetNext
+    // for that event of an unchanged song goes on from there without a
+    // lookup (a walk of a block costs one step an event).
+    struct WalkPlace {
+        const Song* song = nullptr;
+        UINT64 revision = 0;
+        const Track* track = nullptr;
+        const Block* block = nullptr;
+        DWORD event = 0;
+        DWORD mask = 0;
+        EventStore::const_iterator next; // the item the cursor names
+    };
+    HRESULT answerEvent(const Song& song, const Track& track, const Block& block, EventStore::const_iterator at,
+                        DWORD mask, void* record, SEQKEY* key, DWORD* cursor);
+
     SeqHost* host_;
     DWORD owner_;
+    WalkPlace walk_;
     HostConnectionPoint notify_;
     HostConnectionPoint position_;
 };

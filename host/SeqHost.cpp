@@ -157,8 +157,7 @@ std::unique_ptr<Song> SeqHost::makeNewSong(DWORD tpq) const {
     auto block = song->makeBlock(song->newHandle(), BlockProps{SEQKIND_MIDI, 0, 0, {}});
     for (const EventDesc& eventDesc :
          {EventDesc::tempo(0, TempoMap::kDefaultTempo), EventDesc::timeSignature(0, 4, 2)}) {
-        EventMap scratch(song->pool().get());
-        block->events.insert(song->makeEventNode({0, song->newHandle()}, eventDesc.toEvent()));
+        block->events.insert({EventKey{0, song->newHandle()}, eventDesc.toEvent()});
     }
     track->blocks.push_back(std::move(block));
     song->insertTrack(0, std::move(track));
@@ -380,9 +379,9 @@ HRESULT SeqHost::doInsertEvent(DWORD track, DWORD block, INT64 time, Event event
     const DWORD h = song_->newHandle();
     if (!h)
         return E_OUTOFMEMORY;
-    EventMap::node_type node = song_->makeEventNode({time, h}, std::move(event));
+    EventRecord record{EventKey{time, h}, std::move(event)};
     song_->reserveEvents(1);
-    apply(SongChange::insertEvent(block, std::move(node)));
+    apply(SongChange::insertEvent(block, std::move(record)));
     if (handle)
         *handle = h;
     return S_OK;

@@ -30,12 +30,6 @@ INT64 blockStartMs(const Song& song, const Block& block) {
 
 } // namespace
 
-bool maskVisits(DWORD kind, DWORD mask, DWORD kindBits) {
-    if ((mask & kindBits) == 0)
-        return (mask & SEQMASK_ALL) != 0;
-    return (kind & mask & kindBits) != 0;
-}
-
 HRESULT fillTrackRecord(SEQTRACK& r, const Song& song, const Track& track) {
     r = {};
     r.kind = track.props.kind;

@@ -13,7 +13,11 @@ constexpr DWORD kMaxEventData = 1u << 20;
 
 // Whether an enumeration with this kind mask visits an item of this kind:
 // the kind bits select; SEQMASK_ALL without kind bits selects every kind.
-bool maskVisits(DWORD kind, DWORD mask, DWORD kindBits);
+inline bool maskVisits(DWORD kind, DWORD mask, DWORD kindBits) {
+    if ((mask & kindBits) == 0)
+        return (mask & SEQMASK_ALL) != 0;
+    return (kind & mask & kindBits) != 0;
+}
 
 // Each fills a zeroed record; on failure (task memory) the record is zeroed
 // again and nothing is left allocated.

@@ -74,9 +74,11 @@ class BlockBuilder {
 public:
     BlockBuilder(Song& song, BlockProps props) : song_(song), block_(song.makeBlock(song.newHandle(), props)) {}
 
-    EventMap::iterator add(INT64 time, Event e) {
+    // Events come in time order, so each goes at the end and the positions
+    // handed out earlier stay good.
+    EventStore::iterator add(INT64 time, Event e) {
         const DWORD h = song_.newHandle();
-        return block_->events.emplace_hint(block_->events.end(), EventKey{time, h}, std::move(e));
+        return block_->events.insert({EventKey{time, h}, std::move(e)});
     }
     Block& block() { return *block_; }
     std::unique_ptr<Block> take() { return std::move(block_); }
@@ -88,7 +90,7 @@ private:
 
 struct PendingNote {
     INT64 start;
-    EventMap::iterator event;
+    EventStore::iterator event;
 };
 
 // Notes of one channel and key still sounding, oldest first.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/song/Event.h"
+#include "host/song/EventStore.h"
 
 namespace lyra::host {
 
@@ -18,18 +18,14 @@ struct BlockProps {
 };
 
 struct Block {
-    Block(DWORD handle, BlockProps props, std::shared_ptr<std::pmr::memory_resource> pool)
-        : handle(handle), props(std::move(props)), pool(std::move(pool)), events(this->pool.get()) {}
+    Block(DWORD handle, BlockProps props) : handle(handle), props(std::move(props)) {}
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
 
     DWORD handle;
     DWORD track = 0; // the handle of the track that holds it
     BlockProps props;
-    // Declared before the events: the pool outlives them, also when a removed
-    // block lives on in the undo history after its song is gone.
-    std::shared_ptr<std::pmr::memory_resource> pool;
-    EventMap events;
+    EventStore events;
 };
 
 } // namespace lyra::host

@@ -1,11 +1,9 @@
 #pragma once
 // One event of a block as the song keeps it, and the key that orders the
-// events of a block.
+// events of a block (they are kept in an EventStore).
 
 #include <compare>
-#include <map>
 #include <memory>
-#include <memory_resource>
 
 #include "core/host/SeqRecords.h"
 #include "host/song/EventObject.h"
@@ -24,8 +22,8 @@ struct EventKey {
 // A channel byte that names no channel.
 constexpr BYTE kNoChannel = 0xFF;
 
-// The payload of an event. Kept small on purpose: a song of a million events
-// must fit in 128 bytes an event, index and tree included.
+// The payload of an event. Kept small on purpose: with its key it is one
+// 48-byte record of a block's store.
 struct Event {
     DWORD kind = 0;
     DWORD value = 0; // note: duration in ticks; data kinds: length of bytes
@@ -49,10 +47,5 @@ struct Event {
     Event clone() const;
     bool sameContent(const Event& other) const;
 };
-
-// The events of one block in time order. Nodes come from the song's pool, so
-// an event costs no allocator header, and a removed node can be kept (for
-// undo) and put back without allocating.
-using EventMap = std::pmr::map<EventKey, Event>;
 
 } // namespace lyra::host

@@ -1,103 +1,89 @@
 #include "host/song/EventIndex.h"
 
-#include <bit>
+#include <algorithm>
 #include <cassert>
 
 namespace lyra::host {
-
-namespace {
-constexpr std::size_t kMinCapacity = 16;
-// Grows when live and erased slots would pass three quarters.
-bool overLoad(std::size_t used, std::size_t capacity) { return used * 4 > capacity * 3; }
-} // namespace
-
-std::size_t EventIndex::slotOf(DWORD handle) const {
-    // Fibonacci hashing: the top bits of handle * 2^64/phi. Taking the handle
-    // as it is (modulo the capacity) would put every new handle, once the
-    // counter has gone round the table, inside the run of older live ones,
-    // and each insert and lookup would scan that run.
-    return static_cast<std::size_t>((UINT64{handle} * 0x9E3779B97F4A7C15ull) >> shift_);
-}
-
-std::size_t EventIndex::probeLength(DWORD handle) const {
-    if (slots_.empty())
-        return 0;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t n = 1;
-    for (std::size_t i = slotOf(handle);; i = (i + 1) & mask, ++n)
-        if (slots_[i].handle == handle || slots_[i].handle == kEmpty)
-            return n;
-}
 
 EventIndex::Entry* EventIndex::find(DWORD handle) {
     return const_cast<Entry*>(static_cast<const EventIndex*>(this)->find(handle));
 }
 
 const EventIndex::Entry* EventIndex::find(DWORD handle) const {
-    if (slots_.empty() || handle == kEmpty || handle == kErased)
+    const std::size_t p = (handle >> kPageBits) - base_; // wraps to huge below the base
+    if (handle == 0 || p >= pages_.size() || !pages_[p])
         return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = slotOf(handle);; i = (i + 1) & mask) {
-        const Entry& e = slots_[i];
-        if (e.handle == handle)
-            return &e;
-        if (e.handle == kEmpty)
-            return nullptr;
-    }
+    const Entry& e = pages_[p]->slots[handle & (kPageSlots - 1)];
+    return e.handle == handle ? &e : nullptr;
 }
 
-void EventIndex::reserve(std::size_t count) {
-    if (slots_.empty() || overLoad(used_ + count, slots_.size())) {
-        std::size_t capacity = std::bit_ceil(std::max(kMinCapacity, (live_ + count) * 2));
-        rehash(capacity);
+void EventIndex::reserve(std::size_t count, DWORD upTo) {
+    const std::size_t top = (std::size_t{upTo} >> kPageBits) + 1 - std::min(base_, std::size_t{upTo} >> kPageBits);
+    if (pages_.size() < top) {
+        if (pages_.capacity() < top)
+            pages_.reserve(std::max(top, pages_.capacity() * 2));
+        pages_.resize(top);
     }
+    // count new handles in a row reach at most this many pages not made yet.
+    const std::size_t pages = std::min<std::size_t>(count / kPageSlots + 2, 64);
+    while (spare_.size() < pages)
+        spare_.push_back(std::make_unique<Page>());
 }
 
-void EventIndex::insert(DWORD handle, DWORD block, EventMap::iterator at) {
-    assert(handle != kEmpty && handle != kErased && !find(handle));
-    reserve(1);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = slotOf(handle);
-    while (slots_[i].handle != kEmpty && slots_[i].handle != kErased)
-        i = (i + 1) & mask;
-    if (slots_[i].handle == kEmpty)
-        ++used_;
-    slots_[i] = {handle, block, at};
+std::unique_ptr<EventIndex::Page> EventIndex::takePage() {
+    if (spare_.empty())
+        return std::make_unique<Page>();
+    std::unique_ptr<Page> p = std::move(spare_.back());
+    spare_.pop_back();
+    return p;
+}
+
+void EventIndex::insert(DWORD handle, DWORD block, const EventStore::Chunk* chunk) {
+    assert(handle != 0 && (handle >> kPageBits) >= base_ && !find(handle));
+    const std::size_t p = (handle >> kPageBits) - base_;
+    if (p >= pages_.size())
+        pages_.resize(std::max(p + 1, pages_.size() * 2));
+    if (!pages_[p])
+        pages_[p] = takePage();
+    Page& page = *pages_[p];
+    page.slots[handle & (kPageSlots - 1)] = {handle, block, chunk};
+    ++page.live;
     ++live_;
+}
+
+void EventIndex::moved(DWORD handle, const EventStore::Chunk* chunk) {
+    if (Entry* e = find(handle))
+        e->chunk = chunk;
 }
 
 void EventIndex::erase(DWORD handle) {
     Entry* e = find(handle);
     if (!e)
         return;
-    e->handle = kErased;
-    e->block = 0;
+    *e = {};
     --live_;
+    std::unique_ptr<Page>& page = pages_[(handle >> kPageBits) - base_];
+    if (--page->live == 0) {
+        // An empty page goes (kept as a spare while few are), so that the
+        // handles left behind by editing cost nothing.
+        if (spare_.size() < 2)
+            spare_.push_back(std::move(page));
+        page.reset();
+    }
 }
 
 void EventIndex::clear() {
-    slots_.clear();
-    slots_.shrink_to_fit();
-    shift_ = 64;
-    live_ = used_ = 0;
+    pages_.clear();
+    pages_.shrink_to_fit();
+    spare_.clear();
+    live_ = 0;
 }
 
-void EventIndex::rehash(std::size_t capacity) {
-    std::vector<Entry> old(capacity, Entry{kEmpty, 0, {}});
-    old.swap(slots_);
-    shift_ = 64 - std::countr_zero(capacity);
-    live_ = used_ = 0;
-    const std::size_t mask = slots_.size() - 1;
-    for (const Entry& e : old) {
-        if (e.handle == kEmpty || e.handle == kErased)
-            continue;
-        std::size_t i = slotOf(e.handle);
-        while (slots_[i].handle != kEmpty)
-            i = (i + 1) & mask;
-        slots_[i] = e;
-        ++live_;
-        ++used_;
-    }
+std::size_t EventIndex::memoryBytes() const {
+    std::size_t n = pages_.capacity() * sizeof(pages_[0]) + spare_.size() * sizeof(Page);
+    for (const auto& p : pages_)
+        n += p ? sizeof(Page) : 0;
+    return n;
 }
 
 } // namespace lyra::host

@@ -1,15 +1,16 @@
 #pragma once
-// The song's index from an event handle to where the event is: an
-// open-addressing table of 16-byte slots, so that finding an event by its
-// handle costs O(1) and a million events take 16 to 32 bytes each here.
-// Handles are never reused, so the live ones drift upwards through the
-// number range as the user edits; a multiplicative hash spreads any such
-// set evenly, whatever the editing history.
+// The song's index from an event handle to the block and store chunk that
+// hold the event: a table addressed by the handle itself, in pages of 256
+// slots that exist while they hold a live handle. A lookup is two loads
+// whatever the editing history (handles are never reused, so the live ones
+// drift upwards as the user edits; pages left empty behind them go), and
+// handles given one after another, as an import gives them, sit side by side.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
-#include "host/song/Event.h"
+#include "host/song/EventStore.h"
 
 namespace lyra::host {
 
@@ -18,33 +19,40 @@ public:
     struct Entry {
         DWORD handle;
         DWORD block;
-        EventMap::iterator at;
+        const EventStore::Chunk* chunk; // the chunk of the block's store holding it
     };
+
+    // Handles start at firstHandle (the song's first), so a song whose
+    // handles continue another's pays nothing for those below.
+    explicit EventIndex(DWORD firstHandle = 1) : base_(firstHandle >> kPageBits) {}
 
     Entry* find(DWORD handle);
     const Entry* find(DWORD handle) const;
-    // Makes room for count more entries, so that the next count inserts do
-    // not allocate (a change prepares this before it touches the song).
-    void reserve(std::size_t count);
+    // Makes room so that inserting count handles below upTo allocates
+    // nothing (a change prepares this before it touches the song).
+    void reserve(std::size_t count, DWORD upTo);
     // handle is not in the index yet.
-    void insert(DWORD handle, DWORD block, EventMap::iterator at);
+    void insert(DWORD handle, DWORD block, const EventStore::Chunk* chunk);
+    // The event went to another chunk of its store.
+    void moved(DWORD handle, const EventStore::Chunk* chunk);
     void erase(DWORD handle);
     void clear();
     std::size_t size() const { return live_; }
-    std::size_t memoryBytes() const { return slots_.capacity() * sizeof(Entry); }
-    // Slots a lookup of this handle reads (1 when it sits in its home slot).
-    std::size_t probeLength(DWORD handle) const;
+    std::size_t memoryBytes() const;
 
 private:
-    static constexpr DWORD kEmpty = 0;
-    static constexpr DWORD kErased = 0xFFFFFFFF; // never handed out as a handle
-    std::size_t slotOf(DWORD handle) const;
-    void rehash(std::size_t capacity);
+    static constexpr unsigned kPageBits = 8;
+    static constexpr std::size_t kPageSlots = std::size_t{1} << kPageBits;
+    struct Page {
+        Entry slots[kPageSlots] = {};
+        std::size_t live = 0;
+    };
+    std::unique_ptr<Page> takePage();
 
-    std::vector<Entry> slots_;
-    int shift_ = 64; // 64 - log2(capacity)
+    std::size_t base_;                         // the page of the first handle
+    std::vector<std::unique_ptr<Page>> pages_; // by (handle >> kPageBits) - base_
+    std::vector<std::unique_ptr<Page>> spare_; // made ahead by reserve
     std::size_t live_ = 0;
-    std::size_t used_ = 0; // live and erased slots
 };
 
 } // namespace lyra::host

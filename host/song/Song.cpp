@@ -13,14 +13,9 @@ constexpr BYTE kMetaTimeSignature = 0x58;
 
 Song::Song(DWORD ticksPerQuarter, DWORD firstHandle)
     : tpq_(ticksPerQuarter ? ticksPerQuarter : kDefaultTimebase), title_(u"Untitled"),
-      nextHandle_(firstHandle ? firstHandle : 1), pool_(std::make_shared<std::pmr::unsynchronized_pool_resource>()),
-      tempo_(tpq_) {}
+      nextHandle_(firstHandle ? firstHandle : 1), index_(nextHandle_), tempo_(tpq_) {}
 
-Song::~Song() {
-    // Blocks hold the pool themselves; the indexes go first.
-    index_.clear();
-    tracks_.clear();
-}
+Song::~Song() = default;
 
 const Track* Song::track(DWORD handle) const {
     auto it = trackIndex_.find(handle);
@@ -37,12 +32,28 @@ const Block* Song::block(DWORD track, DWORD handle) const {
     return b && b->track == track && track != 0 ? b : nullptr;
 }
 
-const EventMap::value_type* Song::event(const SEQKEY& key) const {
+const EventRecord* Song::event(const SEQKEY& key) const {
     const EventIndex::Entry* e = index_.find(key.event);
     if (!e || e->block != key.block)
         return nullptr;
     const Block* b = block(key.track, key.block);
-    return b ? &*e->at : nullptr;
+    if (!b)
+        return nullptr;
+    const auto at = b->events.find(e->chunk, key.event);
+    return at == b->events.end() ? nullptr : &*at;
+}
+
+Song::Located Song::locate(DWORD handle) const {
+    const EventIndex::Entry* e = index_.find(handle);
+    if (!e)
+        return {};
+    const Block* b = block(e->block);
+    if (!b)
+        return {};
+    const auto at = b->events.find(e->chunk, handle);
+    if (at == b->events.end())
+        return {};
+    return Located(Location{e->block, at});
 }
 
 std::size_t Song::trackIndex(DWORD handle) const {
@@ -95,7 +106,7 @@ INT64 Song::endTick() const {
         for (const auto& b : t->blocks) {
             end = std::max(end, b->props.end);
             if (!b->events.empty()) {
-                const auto& [key, ev] = *b->events.rbegin();
+                const auto& [key, ev] = b->events.back();
                 end = std::max(end, b->props.start + key.time + (ev.kind == SEQEV_NOTE ? ev.value : 0));
             }
         }
@@ -108,30 +119,23 @@ DWORD Song::newHandle() {
     return nextHandle_++;
 }
 
-EventMap::node_type Song::makeEventNode(EventKey key, Event event) const {
-    EventMap scratch(pool_.get());
-    scratch.emplace(key, std::move(event));
-    return scratch.extract(scratch.begin());
-}
-
 std::unique_ptr<Block> Song::makeBlock(DWORD handle, BlockProps props) const {
-    return std::make_unique<Block>(handle, std::move(props), pool_);
+    return std::make_unique<Block>(handle, std::move(props));
 }
 
 Track* Song::mutableTrack(DWORD handle) { return const_cast<Track*>(track(handle)); }
 Block* Song::mutableBlock(DWORD handle) { return const_cast<Block*>(block(handle)); }
 
-EventMap::iterator Song::insertEvent(Block& block, EventMap::node_type node) {
-    assert(!node.empty());
-    const DWORD handle = node.key().handle;
-    auto r = block.events.insert(std::move(node));
-    assert(r.inserted);
-    index_.insert(handle, block.handle, r.position);
+EventStore::iterator Song::insertEvent(Block& block, EventRecord record) {
+    const DWORD handle = record.first.handle;
+    const auto at =
+        block.events.insert(std::move(record), [&](DWORD h, const EventStore::Chunk* c) { index_.moved(h, c); });
+    index_.insert(handle, block.handle, at.chunk());
     touch();
-    return r.position;
+    return at;
 }
 
-EventMap::node_type Song::extractEvent(Block& block, EventMap::iterator at) {
+EventRecord Song::extractEvent(Block& block, EventStore::const_iterator at) {
     index_.erase(at->first.handle);
     touch();
     return block.events.extract(at);
@@ -139,9 +143,9 @@ EventMap::node_type Song::extractEvent(Block& block, EventMap::iterator at) {
 
 void Song::indexBlock(Block& block) {
     blockIndex_[block.handle] = &block;
-    index_.reserve(block.events.size());
+    index_.reserve(block.events.size(), nextHandle_);
     for (auto it = block.events.begin(); it != block.events.end(); ++it)
-        index_.insert(it->first.handle, block.handle, it);
+        index_.insert(it->first.handle, block.handle, it.chunk());
 }
 
 void Song::unindexBlock(Block& block) {

@@ -2,11 +2,12 @@
 // The song: a timebase, tracks in order (the first is the conductor track),
 // their blocks and events, and the indexes that find any of them by handle
 // in O(1). Reading is free; changes go through SongChange, which keeps every
-// change reversible. The primitives below keep the indexes right and never
-// allocate once the caller has reserved room (reserveEvents).
+// change reversible. The primitives below keep the indexes right; room in the
+// event index is reserved before a change (reserveEvents), a block's store
+// may still allocate a chunk when an insertion splits one.
 
+#include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,9 +47,28 @@ public:
     // The block when it belongs to that track, else null.
     const Block* block(DWORD track, DWORD block) const;
     // The event at a full address (all three handles must match), else null.
-    const EventMap::value_type* event(const SEQKEY& key) const;
-    // Where an event is, by its handle alone.
-    const EventIndex::Entry* locate(DWORD eventHandle) const { return index_.find(eventHandle); }
+    // Good until the next change of the song.
+    const EventRecord* event(const SEQKEY& key) const;
+    // Where an event is, by its handle alone: its block and its place in the
+    // block's store (good until the next change).
+    struct Location {
+        DWORD block;
+        EventStore::iterator at;
+    };
+    // A Location or none, read like a pointer.
+    class Located {
+    public:
+        Located() = default;
+        explicit Located(Location l) : location_(l), found_(true) {}
+        explicit operator bool() const { return found_; }
+        const Location* operator->() const { return &location_; }
+        friend bool operator==(const Located& a, std::nullptr_t) { return !a.found_; }
+
+    private:
+        Location location_{};
+        bool found_ = false;
+    };
+    Located locate(DWORD eventHandle) const;
     std::size_t trackIndex(DWORD track) const;
     std::size_t blockIndex(const Track& track, DWORD block) const;
     std::size_t eventCount() const { return index_.size(); }
@@ -56,23 +76,21 @@ public:
     const TempoMap& tempoMap() const;
     // The last tick the song uses: the end of its last block or event.
     INT64 endTick() const;
-    // Memory the indexes hold (the events themselves are in the pool).
+    // Memory the event index holds (the events are in their blocks' stores).
     std::size_t indexBytes() const { return index_.memoryBytes(); }
 
     // ---- handles and nodes ---------------------------------------------------------
     // A new handle, unique in the song; 0 when the handles are used up.
     DWORD newHandle();
     DWORD nextHandle() const { return nextHandle_; }
-    const std::shared_ptr<std::pmr::memory_resource>& pool() const { return pool_; }
-    EventMap::node_type makeEventNode(EventKey key, Event event) const;
     std::unique_ptr<Block> makeBlock(DWORD handle, BlockProps props) const;
 
     // ---- primitives of SongChange -------------------------------------------------
     Track* mutableTrack(DWORD handle);
     Block* mutableBlock(DWORD handle);
-    void reserveEvents(std::size_t count) { index_.reserve(count); }
-    EventMap::iterator insertEvent(Block& block, EventMap::node_type node);
-    EventMap::node_type extractEvent(Block& block, EventMap::iterator at);
+    void reserveEvents(std::size_t count) { index_.reserve(count, nextHandle_); }
+    EventStore::iterator insertEvent(Block& block, EventRecord record);
+    EventRecord extractEvent(Block& block, EventStore::const_iterator at);
     void insertTrack(std::size_t index, std::unique_ptr<Track> track);
     std::unique_ptr<Track> extractTrack(std::size_t index);
     void insertBlock(Track& track, std::size_t index, std::unique_ptr<Block> block);
@@ -96,7 +114,6 @@ private:
     bool named_ = true;
     DWORD nextHandle_;
     UINT64 revision_ = 0;
-    std::shared_ptr<std::pmr::memory_resource> pool_;
     std::vector<std::unique_ptr<Track>> tracks_;
     std::unordered_map<DWORD, Track*> trackIndex_;
     std::unordered_map<DWORD, Block*> blockIndex_;

@@ -28,9 +28,9 @@ SongChange::SongChange(SongChange&&) noexcept = default;
 SongChange& SongChange::operator=(SongChange&&) noexcept = default;
 SongChange::~SongChange() = default;
 
-SongChange SongChange::insertEvent(DWORD block, EventMap::node_type node) {
-    const DWORD handle = node.key().handle;
-    return SongChange(EventPresence{block, handle, std::move(node)});
+SongChange SongChange::insertEvent(DWORD block, EventRecord record) {
+    const DWORD handle = record.first.handle;
+    return SongChange(EventPresence{block, handle, std::move(record)});
 }
 SongChange SongChange::removeEvent(DWORD block, DWORD event) { return SongChange(EventPresence{block, event, {}}); }
 SongChange SongChange::replaceEvent(DWORD event, Event payload) {
@@ -72,19 +72,20 @@ ChangeNotice SongChange::toggle(Song& song) {
 ChangeNotice SongChange::toggleOp(Song& song, EventPresence& op) {
     Block* block = song.mutableBlock(op.block);
     assert(block);
-    if (!op.held.empty()) {
-        song.insertEvent(*block, std::move(op.held));
+    if (op.held) {
+        song.insertEvent(*block, std::move(*op.held));
+        op.held.reset();
         const SEQKEY k = eventKey(*block, op.handle);
         return {SEQLEVEL_EVENT, SEQNF_ADDED, k, k};
     }
-    const EventIndex::Entry* e = song.locate(op.handle);
+    const auto e = song.locate(op.handle);
     assert(e && e->block == op.block);
     op.held = song.extractEvent(*block, e->at);
     return {SEQLEVEL_EVENT, SEQNF_REMOVED, eventKey(*block, op.handle), {}};
 }
 
 ChangeNotice SongChange::toggleOp(Song& song, EventPayload& op) {
-    const EventIndex::Entry* e = song.locate(op.handle);
+    const auto e = song.locate(op.handle);
     assert(e);
     Event& ev = e->at->second;
     const DWORD flags = eventChangeFlags(ev, op.other);
@@ -95,14 +96,14 @@ ChangeNotice SongChange::toggleOp(Song& song, EventPayload& op) {
 }
 
 ChangeNotice SongChange::toggleOp(Song& song, EventPlace& op) {
-    const EventIndex::Entry* e = song.locate(op.from.handle);
+    const auto e = song.locate(op.from.handle);
     assert(e && e->block == op.fromBlock);
     Block* from = song.mutableBlock(op.fromBlock);
     Block* to = song.mutableBlock(op.toBlock);
     assert(from && to);
-    EventMap::node_type node = song.extractEvent(*from, e->at);
-    node.key() = op.to;
-    song.insertEvent(*to, std::move(node));
+    EventRecord record = song.extractEvent(*from, e->at);
+    record.first = op.to;
+    song.insertEvent(*to, std::move(record));
     const ChangeNotice n{SEQLEVEL_EVENT, from == to ? SEQNF_REKEYED : SEQNF_MOVED, eventKey(*from, op.from.handle),
                          eventKey(*to, op.to.handle)};
     std::swap(op.from, op.to);

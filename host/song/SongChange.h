@@ -3,10 +3,11 @@
 // undoes it, and applying it a third time redoes it. Each toggle answers the
 // notification that tells the plug-ins what happened. Changes are toggled in
 // strict stack order (undo in reverse, redo forward), so the handles a change
-// recorded are valid whenever it is toggled, and removed nodes are kept and
-// put back without allocating.
+// recorded are valid whenever it is toggled; removed events and blocks are
+// kept whole and put back as they were.
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "host/song/Song.h"
@@ -25,7 +26,7 @@ class SongChange {
 public:
     // Each factory describes a change that has not happened yet; toggle()
     // makes it happen. Callers have checked that it can.
-    static SongChange insertEvent(DWORD block, EventMap::node_type node);
+    static SongChange insertEvent(DWORD block, EventRecord record);
     static SongChange removeEvent(DWORD block, DWORD event);
     static SongChange replaceEvent(DWORD event, Event payload);
     // To another time in the same block or to another block; the event gets
@@ -51,7 +52,7 @@ private:
     struct EventPresence {
         DWORD block;
         DWORD handle;
-        EventMap::node_type held; // the node while it is out of the song
+        std::optional<EventRecord> held; // the event while it is out of the song
     };
     struct EventPayload {
         DWORD handle;

@@ -1,6 +1,7 @@
-// The handle index stays O(1) whatever the editing history: handles are never
-// reused, so after long editing the live ones are scattered far above the
-// table's size; they must neither be lost nor pile up in long probe runs.
+// The handle index whatever the editing history: handles are never reused, so
+// after long editing the live ones are scattered far above the number of
+// events; every one must still be found, and the memory must follow the live
+// handles, not the counter.
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,18 @@
 namespace lyra::host::test {
 namespace {
 
-std::size_t longestProbe(const EventIndex& index, const std::vector<DWORD>& live) {
-    std::size_t longest = 0;
-    for (DWORD h : live)
-        longest = std::max(longest, index.probeLength(h));
-    return longest;
-}
-
-TEST(EventIndex, StaysShortAfterTheHandleCounterWentRoundTheTableManyTimes) {
+TEST(EventIndex, FindsEveryHandleAndStaysSmallAfterTheCounterWentFarBeyondTheSong) {
     // A song of n events read in one go, then edited: each step gives one
     // event a new handle (a move or an undo cycle) while the rest keep theirs.
     constexpr DWORD n = 4000;
     EventIndex index;
-    index.reserve(n);
+    index.reserve(n, n + 1);
     std::vector<DWORD> live;
     for (DWORD h = 1; h <= n; ++h) {
-        index.insert(h, 7, {});
+        index.insert(h, 7, nullptr);
         live.push_back(h);
     }
+    const std::size_t built = index.memoryBytes();
     std::mt19937 random(5);
     DWORD next = n + 1;
     // Touching a few events over and over, as editing one passage does; the
@@ -42,9 +37,9 @@ TEST(EventIndex, StaysShortAfterTheHandleCounterWentRoundTheTableManyTimes) {
         const std::size_t at = touched[random() % touched.size()];
         index.erase(live[at]);
         live[at] = next++;
-        index.insert(live[at], 7, {});
+        index.insert(live[at], 7, nullptr);
     }
-    ASSERT_GT(next, 40u * n) << "the counter went round the table many times";
+    ASSERT_GT(next, 40u * n) << "the counter went far beyond the song";
     ASSERT_EQ(index.size(), n);
     for (DWORD h : live) {
         const EventIndex::Entry* e = index.find(h);
@@ -53,14 +48,12 @@ TEST(EventIndex, StaysShortAfterTheHandleCounterWentRoundTheTableManyTimes) {
         EXPECT_EQ(e->block, 7u);
     }
     EXPECT_EQ(index.find(n + 5), nullptr) << "an erased handle is not found";
-    // Open addressing at three quarters load: a probe of a few dozen slots
-    // at worst, never the length of the run of older handles.
-    EXPECT_LE(longestProbe(index, live), 64u);
-    // What the next inserts and any lookup of a handle not in the table pay.
-    std::vector<DWORD> coming;
-    for (DWORD h = next; h < next + 4 * n; h += 7)
-        coming.push_back(h);
-    EXPECT_LE(longestProbe(index, coming), 64u);
+    EXPECT_EQ(index.find(next), nullptr) << "nor one not given yet";
+    EXPECT_EQ(index.find(0), nullptr);
+    // The pages the moved handles passed through are gone again: what is left
+    // is the song's own and the page table's growth (a pointer per 256
+    // handles given).
+    EXPECT_LE(index.memoryBytes(), built + next / 256 * sizeof(void*) + 16 * 1024);
 }
 
 TEST(EventIndex, SurvivesRandomChurnWithGrowthAndShrink) {
@@ -71,7 +64,7 @@ TEST(EventIndex, SurvivesRandomChurnWithGrowthAndShrink) {
     for (int round = 0; round < 6; ++round) {
         // Grow to a few thousand, then remove most at random.
         for (int i = 0; i < 3000; ++i) {
-            index.insert(next, static_cast<DWORD>(round + 1), {});
+            index.insert(next, static_cast<DWORD>(round + 1), nullptr);
             live.push_back(next++);
         }
         std::shuffle(live.begin(), live.end(), random);
@@ -83,7 +76,17 @@ TEST(EventIndex, SurvivesRandomChurnWithGrowthAndShrink) {
         for (DWORD h : live)
             ASSERT_TRUE(index.find(h)) << h;
     }
-    EXPECT_LE(longestProbe(index, live), 64u);
+}
+
+TEST(EventIndex, ASongWhoseHandlesContinueAnotherPaysNothingForThoseBelow) {
+    const DWORD first = 0xFFFF0000u; // a long session's handles
+    EventIndex index(first);
+    index.reserve(10, first + 10);
+    for (DWORD h = first; h < first + 10; ++h)
+        index.insert(h, 3, nullptr);
+    EXPECT_LT(index.memoryBytes(), 64u * 1024u);
+    EXPECT_TRUE(index.find(first + 9));
+    EXPECT_EQ(index.find(5), nullptr);
 }
 
 // Through the host: many edits with undo and redo on one block keep handles
