@@ -295,6 +295,22 @@ TEST_F(ChordViewOnScreen, ChordNamesAddedWhileOpenAreFollowed) {
     EXPECT_EQ(CheckedType(), IDC_FIRST_TYPE + kTypeMinor);
 }
 
+TEST_F(ChordViewOnScreen, TrackAndBlockChangesReachTheFramesListsOnceTheQueueIsWorkedOff) {
+    OpenView();
+    lyra::host::TrackProps bass;
+    bass.name = u"Bass";
+    const DWORD added = host.addTrack(bass);
+    EXPECT_TRUE(frame->listUpdates.empty()) << "queued until the view works its queue off";
+    pump();
+    ASSERT_FALSE(frame->listUpdates.empty());
+    EXPECT_EQ(frame->listUpdates.back().level, 1u);
+    EXPECT_EQ(frame->listUpdates.back().address.track, added);
+    ASSERT_EQ(host.removeBlock(track, block), S_OK);
+    pump();
+    EXPECT_EQ(frame->listUpdates.back().level, 2u);
+    EXPECT_EQ(frame->listUpdates.back().address.block, block);
+}
+
 TEST_F(ChordViewOnScreen, ClosingTheViewSavesChannelsAndTuningClampedButNotTheChord) {
     app.WriteProfileInt(kProfileSection, "ch1", -4);
     app.WriteProfileInt(kProfileSection, "ch3", 20);
