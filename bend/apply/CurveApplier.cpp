@@ -89,41 +89,32 @@ void CurveApplier::ReadHostTime() {
 void CurveApplier::FindSelectedNote() {
     key_ = {};
     CReadLock lock(&doc_);
-    SEQTRACK track;
+    // The document's snapshot names every block with events, in the order
+    // of its hash; with several selected notes that order decides which one
+    // is taken, as it always has for this palette.
+    if (!doc_.TakeSnapshot())
+        return;
+    POSITION at = doc_.GetSnapshotStart();
     DWORD trackHandle = 0;
-    DWORD trackCursor = 0;
-    BOOL trackOk = doc_.FindFirstTrack(&trackHandle, &track, &trackCursor, SEQMASK_OBJECTS);
-    while (trackOk && trackHandle != 0) {
-        lyra::freeTrackName(track);
+    DWORD blockHandle = 0;
+    const CBlockSnapshot::Events* handles = nullptr;
+    while (at && doc_.NextSnapshotEntry(&at, &trackHandle, &blockHandle, &handles)) {
         SEQBLOCK block;
-        DWORD blockHandle = 0;
-        DWORD blockCursor = 0;
-        BOOL blockOk = doc_.FindFirstBlock(trackHandle, &blockHandle, &block, &blockCursor, SEQMASK_OBJECTS);
-        while (blockOk && blockHandle != 0) {
-            lyra::freeBlockName(block);
-            if (block.kind == SEQKIND_MIDI) {
-                std::vector<BlockEvent> events;
-                ReadBlockEvents(doc_, trackHandle, blockHandle, &events);
-                for (const BlockEvent& e : events) {
-                    if (e.note && (e.flags & SEQEVF_SELECTED)) {
-                        key_ = {trackHandle, blockHandle, e.handle};
-                        doc_.SetSongPosition(static_cast<LONG>(block.start + e.time));
-                        return;
-                    }
-                }
+        if (!doc_.ReadBlock(trackHandle, blockHandle, &block, 0))
+            continue;
+        lyra::freeBlockName(block);
+        if (block.kind != SEQKIND_MIDI)
+            continue;
+        std::vector<BlockEvent> events;
+        ReadBlockEvents(doc_, trackHandle, blockHandle, &events);
+        for (const BlockEvent& e : events) {
+            if (e.note && (e.flags & SEQEVF_SELECTED)) {
+                key_ = {trackHandle, blockHandle, e.handle};
+                doc_.SetSongPosition(static_cast<LONG>(block.start + e.time));
+                return;
             }
-            if (blockCursor == 0)
-                break;
-            blockOk = doc_.FindNextBlock(trackHandle, &blockHandle, &block, &blockCursor, SEQMASK_OBJECTS);
         }
-        if (blockOk)
-            lyra::freeBlockName(block);
-        if (trackCursor == 0)
-            break;
-        trackOk = doc_.FindNextTrack(&trackHandle, &track, &trackCursor, SEQMASK_OBJECTS);
     }
-    if (trackOk)
-        lyra::freeTrackName(track);
 }
 
 void CurveApplier::TakeNote(NoteKey key) {
@@ -708,7 +699,13 @@ int CurveApplier::ConnectNotes(BOOL monitor) {
     // the target.
     writeGlide(span, glide, flags);
     // 12: the bends after the curve keep their shape around the target.
-    const LONG endOut = rebaseBendsAfter(events, span, glide, second, flags);
+    // The block as it is now, with the curve just written: bends of the
+    // curve that land after the span's end (a placement before the block's
+    // start shifts the curve but not the end) move with the target too, and
+    // the return to the centre comes after them.
+    std::vector<BlockEvent> written;
+    ReadBlockEvents(doc_, key_.track, key_.block, &written);
+    const LONG endOut = rebaseBendsAfter(written, span, glide, second, flags);
     // 13: back to the centre, and to the track's own range.
     returnToCentre(endOut, flags);
     // 14: play it.

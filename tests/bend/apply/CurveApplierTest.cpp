@@ -130,6 +130,24 @@ TEST_F(CurveApplierTest, TakesTheSelectedNoteAndMovesTheSongPosition) {
     EXPECT_EQ(applier->NoteList().GetCount(), 1);
 }
 
+// With selected notes in several blocks the one taken is the first in the
+// order of the document's block snapshot: buckets by (block >> 4) mod 17,
+// the block entered later first within a bucket. The song position follows.
+TEST_F(CurveApplierTest, TheSelectedNoteIsSearchedInTheSnapshotsOrder) {
+    const DWORD track2 = host.addTrack({});
+    const DWORD block2 = host.addBlock(track2, {SEQKIND_MIDI, 9600, 19200, u""});
+    EventDesc n = EventDesc::note(480, 62, 100, 240);
+    n.selected = true;
+    const DWORD note2 = host.addEvent(track2, block2, n);
+    const auto bucket = [](DWORD b) { return (b >> 4) % 17; };
+    // Song order would take the first track's note; the snapshot takes the
+    // second block's when its bucket comes first or is the same (newer).
+    ASSERT_LE(bucket(block2), bucket(block)) << "blocks " << block << " and " << block2;
+    applier->FindSelectedNote();
+    EXPECT_EQ(applier->Key(), (NoteKey{track2, block2, note2}));
+    EXPECT_EQ(host.songPosition(), 9600 + 480);
+}
+
 TEST_F(CurveApplierTest, ANoteCarriedInADataBlockIsANote) {
     host.selectEvent({track, block, note}, false);
     EventDesc carried;
@@ -348,6 +366,20 @@ TEST_F(CurveApplierTest, ConnectStartsFromTheExistingBendAndRebasesTheBendsAfter
                     bend(2400, 12970),
                     bend(2700, 13470),
                     bend(2880, 8192)});
+}
+
+// A placement before the block's start (note start + offset below 0) puts
+// the curve at 0 while the span's end keeps the offset, so the curve's own
+// bends after that end are re-based with the bends already there, and the
+// return to the centre still comes after every bend written.
+TEST_F(CurveApplierTest, ConnectPlacedBeforeTheBlockRebasesItsOwnBendsAfterTheEnd) {
+    host.addEvent(track, block, EventDesc::note(2400, 67, 90, 480));
+    applier->SetConnectMode(TRUE);
+    loadCurve(kRise);
+    model.ApplyOffset(-2160); // 1920 - 2160 = -240: start 0, end 600 - 240 = 360
+    // 10581 at 240 lies inside the span; 12970 at 480 after its end becomes
+    // the target plus its own offset, 12970 + 4778, clamped.
+    connectAndUndo({bend(0, 8192), bend(240, 10581), bend(480, 16383), {N, 1920, 60, 960}, bend(2880, 8192)});
 }
 
 TEST_F(CurveApplierTest, ConnectRefusesWhatItCannotJoin) {
