@@ -310,7 +310,27 @@ void CPbVw::showValue(const Binding& binding) {
     ::SendDlgItemMessage(m_hWnd, binding.slider, TBM_SETPOS, TRUE, vc.SliderPosition());
 }
 
+bool CPbVw::isInEffect(const Binding& binding, int value) const {
+    switch (binding.edit) {
+    case IDC_PB_OFFSET_EDIT:
+        return 1LL * value * m_model.TickFactor() == m_model.Offset();
+    case IDC_PB_RATE_EDIT:
+        return value == m_model.Rate();
+    case IDC_PB_VRATE_EDIT:
+        return value == m_model.VerticalRate();
+    default:
+        return value == m_model.VerticalOffset();
+    }
+}
+
 void CPbVw::applyValue(const Binding& binding, int value) {
+    // A value already in effect changes nothing, except the rate: applied
+    // again it would stretch the curve anew from its committed times, and
+    // after a marker move (the box shows "100" while the curve keeps its
+    // stretched times) the focus leaving the rate box, or a slider's end of
+    // track, would undo what the user saw.
+    if (isInEffect(binding, value))
+        return;
     m_curve.ChangeLayers([&] { (m_model.*binding.apply)(value); });
 }
 
@@ -324,12 +344,6 @@ void CPbVw::commitEdit(const Binding& binding) {
     const HWND edit = ::GetDlgItem(m_hWnd, binding.edit);
     ::SendMessage(edit, EM_SETSEL, 0, -1);
     ::SendMessage(edit, EM_SCROLLCARET, 0, 0);
-    // The rate in effect again would stretch the curve anew from its
-    // committed times: after a marker move (which shows "100" while the
-    // curve keeps its stretched times) the focus leaving the rate box would
-    // undo what the user saw.
-    if (binding.edit == IDC_PB_RATE_EDIT && value == m_model.Rate())
-        return;
     applyValue(binding, value);
 }
 

@@ -98,6 +98,7 @@ private:
     void commitEdit(const Binding& binding);
     void showValue(const Binding& binding);
     void applyValue(const Binding& binding, int value);
+    bool isInEffect(const Binding& binding, int value) const;
     BOOL scrollSlider(UINT code, UINT position, CScrollBar* scrollBar);
 
     void layoutControls();
