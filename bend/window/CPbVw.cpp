@@ -571,7 +571,10 @@ BOOL CPbVw::PreTranslateMessage(MSG* pMsg) {
         m_applier->CheckMonitor();
         followTimer();
     }
-    return CFormView::PreTranslateMessage(pMsg);
+    // No dialog navigation: Tab is the page's Change Focus command, and the
+    // keys the page's table does not take go back to the host, which then
+    // dispatches them to the focused control.
+    return CScrollView::PreTranslateMessage(pMsg);
 }
 
 void CPbVw::SetNextFocus() {

@@ -21,7 +21,13 @@ CHostWndHook::~CHostWndHook() {
     g_hook = nullptr;
 }
 
-void CHostWndHook::Register(HWND page) { m_pages.AddTail(Entry{page, GetParent(GetParent(page))}); }
+void CHostWndHook::Register(HWND page) {
+    const HWND parent = GetParent(page);
+    const HWND grandparent = GetParent(parent);
+    // A host that puts the page straight into its top-level window: that
+    // window is the one that is activated.
+    m_pages.AddTail(Entry{page, grandparent ? grandparent : parent});
+}
 
 void CHostWndHook::Unregister(HWND page) {
     for (POSITION pos = m_pages.GetHeadPosition(); pos;) {

@@ -18,7 +18,9 @@ public:
     CHostWndHook(const CHostWndHook&) = delete;
     CHostWndHook& operator=(const CHostWndHook&) = delete;
 
-    // Appends {page, GetParent(GetParent(page))}, the grandparent taken now.
+    // Appends {page, GetParent(GetParent(page))}, the grandparent taken now;
+    // the parent when the page has no grandparent (it sits straight in the
+    // host's top-level window).
     void Register(HWND page);
     // Removes the first entry of page; nothing when there is none.
     void Unregister(HWND page);

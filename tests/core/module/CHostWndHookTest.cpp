@@ -114,3 +114,11 @@ TEST_F(HostWndHookTest, TheGrandparentIsTakenAtRegistration) {
     SendMessage(host, WM_ACTIVATE, 1, 0);
     EXPECT_EQ(Take(page).size(), 1u);
 }
+
+TEST_F(HostWndHookTest, APageStraightInATopLevelWindowHearsOfThatWindow) {
+    CHostWndHook hook;
+    SetParent(page, host);
+    hook.Register(page);
+    SendMessage(host, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(Take(page), (Posted{{WM_ACTIVATE, {WA_INACTIVE, 0}}}));
+}

@@ -1,0 +1,199 @@
+// The pitch-bend palette's page as the host shows it: the curve view in the
+// page's frame with the bundled curve library, the page's keys, undo and redo
+// held back while an audition plays, the audition stopped when the host's
+// window goes inactive, and the page's font.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/transport/Transport.h"
+#include "support/PageHost.h"
+
+namespace {
+
+using lyra::Language;
+using lyra::test::PageHost;
+using lyra::test::Palette;
+
+// Items of the curve view (dialog 1501).
+constexpr int kFolders = 1502;
+constexpr int kFiles = 1503;
+constexpr int kCurve = 1504;
+constexpr int kOffsetEdit = 1507;
+constexpr int kVerticalOffsetEdit = 1516;
+constexpr int kConnect = 1518;
+constexpr int kAdd = 1519;
+constexpr int kMonitor = 1521;
+constexpr int kInsert = 1522;
+
+class SlurlinePage : public testing::Test {
+protected:
+    explicit SlurlinePage(Language language = Language::English) : host(Palette::Bend, language) {}
+
+    // A block with a selected note (the view takes it when it is set up, so
+    // before the page opens) and the transport on the manual clock.
+    void SetUp() override {
+        ASSERT_TRUE(host.loaded());
+        host.song().transport().useManualClock();
+        track = host.song().addTrack({});
+        block = host.song().addBlock(track, {SEQKIND_MIDI, 0, 19200, u""});
+        auto n = lyra::host::EventDesc::note(1920, 60, 100, 480);
+        n.selected = true;
+        host.song().addEvent(track, block, n);
+        ASSERT_EQ(host.open(), S_OK);
+        host.site().translated.clear();
+    }
+
+    std::size_t events() { return host.song().song().block(track, block)->events.size(); }
+    int selection(int list) { return static_cast<int>(SendMessage(host.child(list), LB_GETCURSEL, 0, 0)); }
+    std::string selectedText(int list) {
+        char text[256] = {};
+        SendMessage(host.child(list), LB_GETTEXT, selection(list), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    std::string textOf(int id) {
+        char text[64] = {};
+        GetWindowText(host.child(id), text, sizeof text);
+        return text;
+    }
+    void click(int id) {
+        host.click(PageHost::centreOf(host.child(id)));
+        host.advance(1000); // the next click is no double click
+    }
+    bool siteSawKeyDown(UINT vk) const {
+        const auto& seen = host.site().translated;
+        return std::any_of(seen.begin(), seen.end(), [vk](const MSG& m) {
+            return (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == vk;
+        });
+    }
+
+    PageHost host;
+    DWORD track = 0;
+    DWORD block = 0;
+};
+
+TEST_F(SlurlinePage, OpensOnTheFirstCategoryAndFileWithTheCurveLoaded) {
+    ASSERT_NE(host.child(kCurve), nullptr);
+    EXPECT_EQ(GetParent(host.child(kCurve)), host.view());
+    EXPECT_EQ(selection(kFolders), 0);
+    EXPECT_EQ(selectedText(kFolders), "Bend Up");
+    EXPECT_EQ(selection(kFiles), 0);
+    EXPECT_EQ(selectedText(kFiles), "Half Step.mid");
+    // That curve is what Insert writes: bends over the note, one step.
+    click(kInsert);
+    EXPECT_GT(events(), 2u);
+    EXPECT_EQ(host.song().undoDepth(), 1u);
+    // Ctrl+Z is the page's Undo: the song is as it was.
+    host.press('Z', {VK_CONTROL});
+    EXPECT_EQ(events(), 1u);
+}
+
+TEST_F(SlurlinePage, TabIsChangeFocusThroughTheListsSlidersAndValueBoxes) {
+    SetFocus(host.child(kVerticalOffsetEdit));
+    host.press(VK_TAB);
+    EXPECT_EQ(GetFocus(), host.child(kFolders)) << "after the last one, the category list";
+    host.press(VK_TAB);
+    EXPECT_EQ(GetFocus(), host.child(kFiles));
+    SetFocus(host.child(kInsert));
+    host.press(VK_TAB);
+    EXPECT_EQ(GetFocus(), host.child(kFolders)) << "from Insert, the category list";
+    EXPECT_FALSE(siteSawKeyDown(VK_TAB)) << "the page's table took the key";
+    // In Connect mode the upright controls are passed over.
+    click(kConnect);
+    SetFocus(host.child(1510));
+    host.press(VK_TAB);
+    EXPECT_EQ(GetFocus(), host.child(kFolders));
+}
+
+TEST_F(SlurlinePage, EnterInAValueBoxCommitsItAndGoesNoFurther) {
+    SetFocus(host.child(kOffsetEdit));
+    SendMessage(host.child(kOffsetEdit), EM_SETSEL, 0, -1);
+    for (char c : std::string("999999"))
+        host.press(static_cast<UINT>(c));
+    host.press(VK_RETURN);
+    EXPECT_EQ(textOf(kOffsetEdit), "5760") << "12 × R at the host's 480";
+    EXPECT_FALSE(siteSawKeyDown(VK_RETURN));
+    // Elsewhere Enter is nobody's key on the page: it goes back to the host.
+    SetFocus(host.child(kFolders));
+    host.press(VK_RETURN);
+    EXPECT_TRUE(siteSawKeyDown(VK_RETURN));
+}
+
+TEST_F(SlurlinePage, UndoAndRedoWaitWhileAnAuditionPlays) {
+    click(kInsert);
+    const std::size_t inserted = events();
+    ASSERT_EQ(host.song().undoDepth(), 1u);
+    click(kMonitor);
+    ASSERT_TRUE(host.song().transport().playing());
+    host.press('Z', {VK_CONTROL});
+    click(kMonitor); // stops and takes the audition back
+    EXPECT_FALSE(host.song().transport().playing());
+    EXPECT_EQ(events(), inserted) << "the insertion was not undone while the audition played";
+    EXPECT_EQ(host.song().undoDepth(), 1u);
+    host.press('Z', {VK_CONTROL});
+    EXPECT_EQ(events(), 1u);
+}
+
+TEST_F(SlurlinePage, TheHostWindowGoingInactiveStopsTheAuditionAndTakesItBack) {
+    const std::size_t before = events();
+    click(kMonitor);
+    ASSERT_TRUE(host.song().transport().playing());
+    ASSERT_GT(events(), before);
+    // The user clicks another window of the desktop.
+    HWND other = CreateWindowEx(0, "Static", "other", WS_POPUP | WS_VISIBLE | WS_BORDER, 700, 500, 90, 60, nullptr,
+                                nullptr, nullptr, nullptr);
+    host.click(PageHost::centreOf(other));
+    host.advance(0);
+    EXPECT_NE(GetActiveWindow(), host.hostWindow());
+    EXPECT_FALSE(host.song().transport().playing());
+    EXPECT_EQ(events(), before);
+    EXPECT_EQ(host.song().undoDepth(), 0u);
+    DestroyWindow(other);
+}
+
+TEST_F(SlurlinePage, ConnectAndAddAreKeptForTheNextOpening) {
+    click(kAdd);
+    click(kConnect);
+    ASSERT_EQ(host.close(), S_OK);
+    ASSERT_EQ(host.open(), S_OK);
+    EXPECT_EQ(SendMessage(host.child(kConnect), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(host.child(kAdd), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(host.child(kAdd)));
+    for (int id = 1512; id <= 1517; ++id)
+        EXPECT_FALSE(IsWindowEnabled(host.child(id))) << id;
+}
+
+struct FontCase {
+    Language language;
+    const char* face;
+    BYTE charset;
+};
+
+class SlurlinePageFont : public SlurlinePage, public testing::WithParamInterface<FontCase> {
+protected:
+    SlurlinePageFont() : SlurlinePage(GetParam().language) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SlurlinePageFont,
+                         testing::Values(FontCase{Language::English, "Arial", ANSI_CHARSET},
+                                         FontCase{Language::Japanese, "ＭＳ Ｐゴシック", SHIFTJIS_CHARSET}),
+                         [](const auto& info) {
+                             return info.param.language == Language::English ? "English" : "Japanese";
+                         });
+
+TEST_P(SlurlinePageFont, IsEightPointsInTheUsersLanguage) {
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessage(host.pageWindow(), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONT lf{};
+    ASSERT_GT(GetObject(font, sizeof lf, &lf), 0);
+    EXPECT_STREQ(lf.lfFaceName, GetParam().face);
+    EXPECT_EQ(lf.lfCharSet, GetParam().charset);
+    HDC dc = GetDC(host.pageWindow());
+    EXPECT_EQ(lf.lfHeight, -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72));
+    ReleaseDC(host.pageWindow(), dc);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+}
+
+} // namespace
