@@ -1,15 +1,18 @@
 #include "apps/lyra/LyraCommands.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/lyra/DemoSong.h"
@@ -262,6 +265,16 @@ int playCommand(std::span<char*> args) {
         std::printf("Rendered %s (%s) to %s\n", a.files[0].c_str(), minutesAndSeconds(endMs).c_str(), wav.c_str());
         return kDone;
     }
+    // Ctrl+C (or a TERM) stops the song, its sounding notes released, rather
+    // than ending the process with notes left hanging on an outside synthesizer.
+    // The signals are blocked before any output or the transport starts a
+    // thread, so every thread leaves them to the wait below.
+    sigset_t stopSignals, previous;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    const auto restoreSignals = [&previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); };
     int outputs = 0;
     std::string why;
     if (auto synth = host::SynthOutput::create({}, &error); synth && synth->hasAudioDevice()) {
@@ -272,20 +285,33 @@ int playCommand(std::span<char*> args) {
     }
     if (!alsa.empty()) {
         auto out = host::AlsaOutput::open(alsa, &error);
-        if (!out)
+        if (!out) {
+            restoreSignals();
             return failure(error.rfind(alsa, 0) == 0 ? error : "cannot play to " + alsa + ": " + error);
+        }
         host.playerObject().addOutput(std::move(out));
         ++outputs;
     }
-    if (!outputs)
+    if (!outputs) {
+        restoreSignals();
         return failure("nothing to play to: " + why +
                        "; name an ALSA sequencer port with --alsa PORT, or render with --wav OUT.wav");
+    }
     std::printf("Playing %s (%s)\n", a.files[0].c_str(), minutesAndSeconds(songMs).c_str());
     std::fflush(stdout);
     host.transport().useRealTime();
     host.transport().setState(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(endMs));
+    const timespec length{static_cast<time_t>(endMs / 1000), static_cast<long>(endMs % 1000) * 1'000'000};
+    int signal = -1;
+    do
+        signal = sigtimedwait(&stopSignals, nullptr, &length);
+    while (signal < 0 && errno == EINTR);
     host.transport().setState(0);
+    restoreSignals();
+    if (signal > 0) {
+        std::printf("Stopped\n");
+        return 128 + signal;
+    }
     return kDone;
 }
 
