@@ -5,6 +5,7 @@
 #include "bend/resources/SlurlineResources.h"
 #include "bend/window/CPbVw.h"
 #include "framework/help/HtmlHelp.h"
+#include "platform/afx/AfxPriv.h"
 #include "platform/afx/gdi/CDC.h"
 #include "platform/afx/window/CCmdUI.h"
 #include "platform/win32/Windows.h"
@@ -23,6 +24,7 @@ BEGIN_MESSAGE_MAP(CStrumlinePropertyPage, CPlugPropPage)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
     ON_COMMAND(ID_PB_FOCUS_CHANGE, OnChangeFocus)
     ON_MESSAGE(WM_GETFONT, OnGetFont)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -140,5 +142,12 @@ void CStrumlinePropertyPage::OnChangeFocus() {
 namespace slurline {
 
 LRESULT CStrumlinePropertyPage::OnGetFont(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_font.m_hObject); }
+
+LRESULT CStrumlinePropertyPage::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CPlugPropPage::OnIdleUpdateCmdUI(wParam, lParam);
+    if (CView* view = GetActiveView())
+        view->SendMessage(WM_IDLEUPDATECMDUI, wParam, 0);
+    return result;
+}
 
 } // namespace slurline

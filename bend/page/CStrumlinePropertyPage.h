@@ -46,6 +46,8 @@ protected:
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnChangeFocus();
     afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+    // The idle pass reaches the view too, whose zoom buttons follow it.
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     CStrumlineDoc* m_pDocument = nullptr;
     CFont m_font;

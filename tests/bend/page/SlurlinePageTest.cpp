@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/transport/Transport.h"
+#include "platform/afx/AfxPriv.h"
 #include "support/PageHost.h"
 
 namespace {
@@ -163,6 +164,29 @@ TEST_F(SlurlinePage, ConnectAndAddAreKeptForTheNextOpening) {
     EXPECT_FALSE(IsWindowEnabled(host.child(kAdd)));
     for (int id = 1512; id <= 1517; ++id)
         EXPECT_FALSE(IsWindowEnabled(host.child(id))) << id;
+}
+
+TEST_F(SlurlinePage, TheZoomButtonsFollowThePagesIdleUpdates) {
+    constexpr int kZoomIn = 1524;
+    constexpr int kZoomOut = 1523;
+    // What the page's idle thread posts four times a second.
+    const auto idlePass = [&] {
+        PostMessage(host.pageWindow(), WM_IDLEUPDATECMDUI, TRUE, 0);
+        host.pump();
+    };
+    idlePass();
+    EXPECT_TRUE(IsWindowEnabled(host.child(kZoomIn)));
+    click(kZoomIn); // 4 × R to 3 × R
+    click(kZoomIn); // 2 × R: still enabled
+    idlePass();
+    EXPECT_TRUE(IsWindowEnabled(host.child(kZoomIn)));
+    click(kZoomIn); // R
+    idlePass();
+    EXPECT_FALSE(IsWindowEnabled(host.child(kZoomIn)));
+    EXPECT_TRUE(IsWindowEnabled(host.child(kZoomOut)));
+    click(kZoomOut);
+    idlePass();
+    EXPECT_TRUE(IsWindowEnabled(host.child(kZoomIn)));
 }
 
 struct FontCase {

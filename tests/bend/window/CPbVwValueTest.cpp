@@ -129,6 +129,21 @@ TEST_F(CPbVwValueTest, ValuesMoveTheCurveAndResetBringsItBack) {
     EXPECT_EQ(areaPixels(), start);
 }
 
+TEST_F(CPbVwValueTest, TheDisplaySliderMovesTheShownTimes) {
+    const COLORREF green = RGB(0, 255, 0);
+    // Its range: from the display origin (0) to note end + R (1920).
+    EXPECT_EQ(SendMessage(item(IDC_PB_DISPLAY), TBM_GETRANGEMAX, 0, 0), 1920);
+    SetFocus(item(IDC_PB_DISPLAY));
+    lyra::injectKeyPress(VK_END);
+    pump();
+    // From tick 1920 on: the rise is at the left edge, the centre point's
+    // fall (2800) at x = 68.
+    EXPECT_EQ(columnsOf(75, green), (std::vector<int>{67, 68}));
+    lyra::injectKeyPress(VK_HOME);
+    pump();
+    EXPECT_EQ(columnsOf(75, green), (std::vector<int>{217, 218}));
+}
+
 TEST_F(CPbVwValueTest, ZoomButtonsChangeTheSpanAndFollowTheIdleUpdate) {
     const COLORREF green = RGB(0, 255, 0);
     auto idleUpdate = [&] {
