@@ -1,6 +1,8 @@
 #include "host/app/SongView.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <mutex>
 
 #include "host/SeqHost.h"
@@ -429,20 +431,29 @@ void SongView::paintNotes(HDC dc, const RECT& area) {
         return;
     HBRUSH normal = CreateSolidBrush(kNote), selected = CreateSolidBrush(kSelectedNote);
     HBRUSH edge = CreateSolidBrush(kNoteEdge);
-    const INT64 viewEnd = tickAt(area.right);
+    const INT64 viewStart = tickAt(area.left), viewEnd = tickAt(area.right);
+    // Where each key's row is drawn up to: a note that would only paint over
+    // pixels already painted in its row is skipped, so a song zoomed far out
+    // costs a few notes a column, not every note. Selected notes always show.
+    std::array<int, 128> rowEnd;
+    rowEnd.fill(std::numeric_limits<int>::min());
     for (const auto& block : track->blocks) {
         const INT64 start = block->props.start;
         if (start > viewEnd)
             continue;
-        for (const auto& [key, event] : block->events) {
+        // No note of the block starting before this can reach into the view.
+        const INT64 from = viewStart - start - longestNote(*block);
+        for (auto it = block->events.lower_bound({from, 0}); it != block->events.end(); ++it) {
+            const auto& [key, event] = *it;
             if (start + key.time > viewEnd)
                 break;
             if (event.kind != SEQEV_NOTE)
                 continue;
             const INT64 t = start + key.time;
             const int x1 = xOf(t), x2 = std::max(xOf(t + event.value), x1 + 2);
-            if (x2 < area.left)
+            if (x2 < area.left || (x2 <= rowEnd[event.data1 & 0x7F] && !event.selected))
                 continue;
+            rowEnd[event.data1 & 0x7F] = std::max(rowEnd[event.data1 & 0x7F], x2);
             const int top = area.top + (topKey_ - event.data1) * kKeyHeight;
             RECT r{x1, top, x2, top + kKeyHeight};
             RECT visible{};
@@ -459,6 +470,23 @@ void SongView::paintNotes(HDC dc, const RECT& area) {
     DeleteObject(normal);
     DeleteObject(selected);
     DeleteObject(edge);
+}
+
+INT64 SongView::longestNote(const Block& block) const {
+    // Kept per block until the song changes.
+    if (longestRevision_ != host_.song().revision()) {
+        longest_.clear();
+        longestRevision_ = host_.song().revision();
+    }
+    const auto found = longest_.find(block.handle);
+    if (found != longest_.end())
+        return found->second;
+    INT64 longest = 0;
+    for (const auto& [key, event] : block.events)
+        if (event.kind == SEQEV_NOTE)
+            longest = std::max<INT64>(longest, event.value);
+    longest_[block.handle] = longest;
+    return longest;
 }
 
 void SongView::paintBends(HDC dc, const RECT& lane) {

@@ -11,6 +11,7 @@
 // Up, Down, Page Up and Page Down scroll, Home goes to the song's start.
 // While the song plays the view follows the position.
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/host/SeqRecords.h"
@@ -19,7 +20,8 @@
 
 namespace lyra::host {
 class SeqHost;
-}
+struct Block;
+} // namespace lyra::host
 
 namespace lyra::host::app {
 
@@ -68,6 +70,8 @@ private:
     void paintHeader(HDC dc, const RECT& client);
     void paintNotes(HDC dc, const RECT& area);
     void paintBends(HDC dc, const RECT& lane);
+    // The longest note of the block (ticks).
+    INT64 longestNote(const Block& block) const;
     RECT notesArea() const;
     RECT bendLane() const;
     int xOf(INT64 tick) const;
@@ -90,6 +94,8 @@ private:
     bool bandAdd_ = false;
     POINT bandFrom_{};
     POINT bandTo_{};
+    mutable std::unordered_map<DWORD, INT64> longest_;
+    mutable UINT64 longestRevision_ = ~UINT64{0};
 };
 
 } // namespace lyra::host::app
