@@ -100,6 +100,23 @@ TEST_F(CPbVwProfileTest, ChoicesAndButtonsComeBackWhenTheViewOpensAgain) {
     EXPECT_TRUE(IsWindowEnabled(item(IDC_PB_OFFSET_EDIT)));
 }
 
+// A file cut off by a status byte the reader refuses keeps what was read
+// before it; the area shows exactly that, with nothing left of the curve
+// before.
+TEST_F(CPbVwProfileTest, AFileThatFailsHalfwayShowsWhatWasRead) {
+    Bytes broken = join({bendAt(0, 4096), bendAt(480, 4096)});
+    broken.insert(broken.end(), {0x00, 0xF1});
+    writeCurve("A", "zz-broken.mid", broken);
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(curveRow(), 24);
+    select(IDC_PB_FILES, 1);
+    EXPECT_EQ(curveRow(), 149) << "the two bends read";
+    const std::vector<COLORREF> shown = areaPixels();
+    InvalidateRect(view->m_hWnd, nullptr, TRUE);
+    UpdateWindow(view->m_hWnd);
+    EXPECT_EQ(areaPixels(), shown);
+}
+
 TEST_F(CPbVwProfileTest, AStoredIndexPastTheListSelectsNothingAndLoadsNothing) {
     app()->WriteProfileInt(kProfileSection, "Folder", 7);
     ASSERT_NE(open(), nullptr);
