@@ -10,6 +10,7 @@
 
 #include "host/transport/Transport.h"
 #include "platform/afx/AfxPriv.h"
+#include "platform/win32/CommCtrl.h"
 #include "support/PageHost.h"
 
 namespace {
@@ -89,6 +90,25 @@ TEST_F(SlurlinePage, OpensOnTheFirstCategoryAndFileWithTheCurveLoaded) {
     // Ctrl+Z is the page's Undo: the song is as it was.
     host.press('Z', {VK_CONTROL});
     EXPECT_EQ(events(), 1u);
+}
+
+TEST_F(SlurlinePage, FollowsTheNoteTheUserSelectsInTheHost) {
+    constexpr int kDisplay = 1505;
+    EXPECT_EQ(SendMessage(host.child(kDisplay), TBM_GETPOS, 0, 0), 1920) << "on the selected note's start";
+    const DWORD other = host.song().addEvent(track, block, lyra::host::EventDesc::note(3840, 64, 100, 960));
+    ASSERT_EQ(host.song().selectOnly({track, block, other}), S_OK);
+    host.pump();
+    // The display follows the new note: the slider from half a beat before
+    // it to a beat after its end, at its start.
+    EXPECT_EQ(SendMessage(host.child(kDisplay), TBM_GETRANGEMIN, 0, 0), 3840 - 240);
+    EXPECT_EQ(SendMessage(host.child(kDisplay), TBM_GETRANGEMAX, 0, 0), 3840 + 960 + 480);
+    EXPECT_EQ(SendMessage(host.child(kDisplay), TBM_GETPOS, 0, 0), 3840);
+    // Insert now writes over that note.
+    click(kInsert);
+    bool bendAtTheNote = false;
+    for (const auto& [key, e] : host.song().song().block(track, block)->events)
+        bendAtTheNote = bendAtTheNote || (e.kind == SEQEV_PITCHBEND && key.time == 3840);
+    EXPECT_TRUE(bendAtTheNote);
 }
 
 TEST_F(SlurlinePage, TabIsChangeFocusThroughTheListsSlidersAndValueBoxes) {
