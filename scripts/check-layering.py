@@ -50,9 +50,9 @@ RULES = [
     # definitions of core/host/, which in turn rest on the platform alone.
     Rule("host/", allow=["host/", "platform/", "core/host/"]),
     Rule("core/host/", allow=["core/host/", "platform/"]),
-    # apps/lyra-palettes still links the palettes' logic directly. Once the
-    # host application drives them through COM alone, this rule joins:
-    # Rule("apps/", deny=["chord/", "bend/"]),
+    # The programs reach the palettes as the host does: through the registry
+    # and COM, never by their code.
+    Rule("apps/", deny=["chord/", "bend/"]),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release configuration, runs the installation step (lyra setup)
-# and uses both palettes on the bundled demo song in the stand-in host,
-# saving and rendering the result.
+# The main job: builds the release configuration, registers both palettes
+# (lyra setup), then shows the host with the demo song and both palettes on
+# the X display; without one, runs the bundled tour headless (chords entered
+# with Strumline, a bend inserted with Slurline, undo and redo, the song saved
+# and rendered, a screenshot of each step) and says where each output is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -14,10 +16,29 @@ bin="$build/bin"
 # The installation step: both palettes, the note palette, the help viewer
 # and the menu sounds, into the user's registry; it says what it did.
 "$bin/lyra" setup
-
-# Both palettes at work on the demo song: chords entered with the chord
-# palette, a bend curve and a glide placed with the pitch-bend palette, each
-# one undo step of the host; the song is saved and rendered to audio.
 echo
-"$bin/lyra-palettes" "$root/songs/demo.mid" "$build/demo-with-palettes.mid" --wav "$build/demo-with-palettes.wav"
-echo "The song with both palettes' work: $build/demo-with-palettes.mid, heard in $build/demo-with-palettes.wav"
+
+song="$root/songs/demo.mid"
+if [ "${LYRA_DISPLAY:-}" != headless ] && [ -n "${DISPLAY:-}" ]; then
+  echo "Opening the host on $DISPLAY with $song and both palettes (close its window to end)."
+  status=0
+  "$bin/lyra" run --song "$song" --palettes strumline,slurline --display x11 || status=$?
+  # 2: the X display could not be reached after all; the tour runs instead.
+  [ "$status" -eq 2 ] || exit "$status"
+fi
+
+tour="$build/tour"
+rm -rf "$tour"
+mkdir -p "$tour"
+echo "No X display: running the tour headless ($root/apps/lyra/tour.txt)."
+"$bin/lyra" run --song "$song" --script "$root/apps/lyra/tour.txt" --display headless --out "$tour" >"$tour/tour.log"
+"$bin/lyra" play "$tour/tour.mid" --wav "$tour/tour.wav"
+echo "The tour's outputs, in $tour:"
+echo "  tour.lyra   the song with both palettes' settings (open it with: $bin/lyra run --song $tour/tour.lyra)"
+echo "  tour.mid    the same song as a Standard MIDI File"
+echo "  tour.wav    the song rendered through the synthesizer"
+echo "  tour.log    what each step showed (the palettes' controls, the undo steps)"
+echo "  song.txt    the song as lyra dump prints it"
+for shot in "$tour"/*.png; do
+  echo "  $(basename "$shot")"
+done

@@ -65,7 +65,11 @@ TREE = {
         ('#include "core/doc/COMPSDoc.h"', True),
         ('#include "bend/doc/Doc.h"', True),
     ],
-    "apps/lyra/main.cpp": [('#include "chord/vocab/Vocab.h"', False)],
+    "apps/lyra/main.cpp": [
+        ('#include "host/app/RunHost.h"', False),
+        ('#include "chord/vocab/Vocab.h"', True),
+        ('#include "bend/doc/Doc.h"', True),
+    ],
     "tests/host/SeqHostTest.cpp": [('#include "chord/vocab/Vocab.h"', False)],
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Runs `lyra run` as a user runs it: a process with a registry of its own
-// (both palettes registered into it), a script, an output folder; answers
-// what it printed and its exit status.
+// (set up by `lyra setup`, as a user installs), a script, an output folder;
+// answers what it printed and its exit status.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -53,8 +55,9 @@ private:
         return "LYRA_REGISTRY=" + file("registry.reg") + " XDG_DATA_HOME=" + file("data") + " LANG=C.UTF-8 ";
     }
     void registerPalettes() {
-        for (const char* library : {"libStrumline.so", "libSlurline.so"})
-            command(std::string(LYRA_BIN_DIR "/lyra-regsvr " LYRA_BIN_DIR "/") + library);
+        const RunResult setup = command(LYRA_BIN_DIR "/lyra setup");
+        if (setup.status != 0)
+            ADD_FAILURE() << "lyra setup failed: " << setup.out << setup.err;
     }
 
     ScratchDir dir_;
