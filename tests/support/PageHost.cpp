@@ -21,7 +21,23 @@ std::string binFolder() {
     return env && *env ? env : LYRA_BIN_DIR;
 }
 
+// The window that had the focus inside the host window when it was last
+// deactivated; a host gives it back, as frames do, when a dialog closes.
+HWND& savedFocus() {
+    static HWND focus = nullptr;
+    return focus;
+}
+
 LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            savedFocus() = focus && IsChild(hwnd, focus) ? focus : nullptr;
+        } else if (HWND focus = savedFocus(); focus && IsWindow(focus) && IsChild(hwnd, focus)) {
+            SetFocus(focus);
+            return 0;
+        }
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -154,6 +170,9 @@ void PageHost::load() {
                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
     if (!hostWindow_)
         return;
+    // The user works in the host: its window is the active one.
+    SetActiveWindow(hostWindow_);
+    savedFocus() = nullptr;
 
     const char* file = options_.palette == Palette::Chord ? "libStrumline.so" : "libSlurline.so";
     const std::string path = binFolder() + "/" + file;

@@ -90,6 +90,10 @@ INT_PTR CDialog::DoModal() {
     // The owner is enabled before the dialog goes, so that it becomes active again.
     if (disableTop)
         ::EnableWindow(top, TRUE);
+    // EndDialog hid the dialog while the owner was still disabled, so no
+    // window took the activation then: the owner takes it back here.
+    if (disableTop && ::IsWindow(top) && (::GetActiveWindow() == nullptr || ::GetActiveWindow() == m_hWnd))
+        ::SetActiveWindow(top);
     if (m_hWnd) {
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);

@@ -171,6 +171,7 @@ TEST_F(DialogTest, TheControlsShowTheMembersAndOkReadsBackWhatWasTyped) {
     EXPECT_EQ(dialog.m_choice, 1);
     EXPECT_EQ(dialog.m_hWnd, nullptr) << "the dialog's window is gone";
     EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), owner.m_hWnd) << "the owner is active again, so keys reach it";
     EXPECT_EQ(log(), (std::vector<std::string>{"saved"}));
 }
 
@@ -181,6 +182,7 @@ TEST_F(DialogTest, EscapeCancelsAndLeavesTheMembersAlone) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.m_name, "Chord");
     EXPECT_TRUE(log().empty()) << "nothing was read back";
+    EXPECT_EQ(GetActiveWindow(), owner.m_hWnd) << "the owner is active again";
 }
 
 TEST_F(DialogTest, ARefusedNumberIsReportedAndTheFocusGoesBackToItsField) {
