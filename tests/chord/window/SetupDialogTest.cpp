@@ -3,6 +3,8 @@
 // and what OK and Cancel leave in the view, on its fretboard and in the
 // profile.
 
+#include "chord/fretboard/Fretboard.h"
+#include "chord/resources/FretboardBitmaps.h"
 #include "tests/chord/window/ChordWindowFixture.h"
 #include "tests/chord/window/DialogDriving.h"
 
@@ -134,6 +136,17 @@ TEST_F(SetupDialog, OkTakesTypedNotesAndChannelsIntoTheViewAndTheProfile) {
     EXPECT_EQ(app.GetProfileInt(kProfileSection, "tuning1", -1), 51u);
     EXPECT_EQ(app.GetProfileInt(kProfileSection, "ch1", -1), 1u);
     EXPECT_EQ(app.GetProfileInt(kProfileSection, "ch6", -1), 15u);
+
+    // Where the user sees it: Lo C Maj's first string (64) now sounds at the
+    // 13th fret of the D sharp string, and goes in on channel 2 (1).
+    Key('L');
+    const Fretboard::Span span = *Fretboard::FretSpan(13);
+    EXPECT_EQ(ScreenPixel(IDC_FRETBOARD, (span.left + span.right) / 2, Fretboard::StringBand(0)->top + 4), kDotFill);
+    Key('1');
+    const auto& events = host.song().block(track, block)->events;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.begin()->second.data1, 64);
+    EXPECT_EQ(events.begin()->second.channel, 1);
 }
 
 TEST_F(SetupDialog, TuningSpinsStepWithinTheNoteRange) {
