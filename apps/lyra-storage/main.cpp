@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ std::string describe(HRESULT hr) {
     case STG_E_INVALIDNAME:
         return "invalid name";
     case STG_E_INSUFFICIENTMEMORY:
-    case E_OUTOFMEMORY:
         return "too large to read into memory";
+    case E_OUTOFMEMORY:
+        return "out of memory";
+    case STG_E_READFAULT:
+        return "read error";
+    case STG_E_TOOMANYOPENFILES:
+        return "too many open files";
     case STG_E_MEDIUMFULL:
         return "holds an element too large to read";
     default: {
@@ -153,7 +159,20 @@ HRESULT cat(IStorage* root, const std::vector<std::u16string>& parts) {
 
 } // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    // Memory that runs out outside the storage calls (which answer
+    // E_OUTOFMEMORY) ends the tool with a message, not an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("lyra-storage: out of memory\n", stderr);
+        return 1;
+    }
+}
+
+int run(int argc, char** argv) {
     // Options first: -h and --help anywhere, "--" ends them, so a file may be named "-x".
     std::vector<std::string> words;
     bool optionsEnded = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/com/storage/CompoundFileReader.h"
 #include "platform/com/storage/CompoundFileWriter.h"
@@ -13,19 +14,43 @@ namespace lyra {
 CompoundDocument::CompoundDocument(ComPtr<ILockBytes> bytes, bool writable)
     : bytes_(std::move(bytes)), writable_(writable) {}
 
-HRESULT CompoundDocument::load() {
+namespace {
+
+// Reads through the byte array's ReadAt, in pieces a ULONG can count.
+class LockBytesSource final : public ByteSource {
+public:
+    LockBytesSource(ComPtr<ILockBytes> bytes, std::uint64_t size) : bytes_(std::move(bytes)), size_(size) {}
+    std::uint64_t size() const override { return size_; }
+    HRESULT read(std::uint64_t offset, std::byte* out, std::size_t count) override {
+        std::size_t done = 0;
+        while (done < count && offset + done < size_) {
+            const ULONG piece = static_cast<ULONG>(
+                std::min<std::uint64_t>({count - done, size_ - (offset + done), std::uint64_t{1} << 30}));
+            ULONG got = 0;
+            ULARGE_INTEGER at{};
+            at.QuadPart = offset + done;
+            if (HRESULT hr = bytes_->ReadAt(at, out + done, piece, &got); FAILED(hr))
+                return hr;
+            if (got == 0)
+                break;
+            done += got;
+        }
+        std::memset(out + done, 0, count - done);
+        return S_OK;
+    }
+
+private:
+    ComPtr<ILockBytes> bytes_;
+    std::uint64_t size_;
+};
+
+} // namespace
+
+HRESULT CompoundDocument::load(bool lazy) {
     STATSTG stat{};
     if (HRESULT hr = bytes_->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
         return hr;
-    if (stat.cbSize.QuadPart > kMaxStreamBytes)
-        return STG_E_INSUFFICIENTMEMORY;
-    std::vector<std::byte> file(static_cast<std::size_t>(stat.cbSize.QuadPart));
-    ULONG got = 0;
-    ULARGE_INTEGER at{};
-    if (HRESULT hr = bytes_->ReadAt(at, file.data(), static_cast<ULONG>(file.size()), &got); FAILED(hr))
-        return hr;
-    file.resize(got);
-    return cfb::readCompoundFile(file, *root_);
+    return cfb::readCompoundFile(std::make_shared<LockBytesSource>(bytes_, stat.cbSize.QuadPart), *root_, lazy);
 }
 
 HRESULT CompoundDocument::flush() {
@@ -33,6 +58,9 @@ HRESULT CompoundDocument::flush() {
         return STG_E_REVERTED;
     if (!writable_ || !dirty_)
         return S_OK;
+    // The new file is written whole, so every stream's bytes are needed.
+    if (HRESULT hr = root_->loadAll(); FAILED(hr))
+        return hr;
     const std::vector<std::byte> file = cfb::writeCompoundFile(*root_);
     if (file.size() > kMaxStreamBytes)
         return STG_E_MEDIUMFULL;

@@ -15,8 +15,11 @@ public:
     // writable: whether changes may ever be written back.
     CompoundDocument(ComPtr<ILockBytes> bytes, bool writable);
 
-    // Reads the byte array into the tree.
-    HRESULT load();
+    // Reads the byte array's structure into the tree; with lazy, each
+    // stream's bytes stay in the byte array until the stream is used (the
+    // array must not change under the tree: a disk file, which is replaced
+    // rather than written in place), else they are read now.
+    HRESULT load(bool lazy = false);
     // Writes the tree to the byte array when it changed, and flushes the
     // array (a disk file is replaced then).
     HRESULT flush();

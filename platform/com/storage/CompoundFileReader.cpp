@@ -31,6 +31,9 @@ struct Entry {
     std::uint64_t size = 0;
 };
 
+// The largest sector number; the few above it mark free and chain ends.
+constexpr std::uint64_t kMaxRegularSector = 0xFFFFFFFA;
+
 FILETIME fileTime(const std::byte* p) { return FILETIME{u32(p), u32(p + 4)}; }
 
 CLSID clsidAt(const std::byte* p) {
@@ -45,23 +48,28 @@ CLSID clsidAt(const std::byte* p) {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::byte> file) : file_(file) {}
+    Reader(std::shared_ptr<ByteSource> source, bool lazy)
+        : source_(std::move(source)), fileSize_(source_->size()), lazy_(lazy) {}
 
     HRESULT read(StorageElement& root) {
         if (HRESULT hr = readHeader(); FAILED(hr))
             return hr;
-        if (HRESULT hr = readFat(); FAILED(hr))
-            return hr;
-        if (HRESULT hr = readDirectory(); FAILED(hr))
-            return hr;
-        return buildTree(root);
+        HRESULT hr = readFat();
+        if (SUCCEEDED(hr))
+            hr = readDirectory();
+        if (SUCCEEDED(hr))
+            hr = buildTree(root);
+        // A sector that could not be read makes every later answer moot.
+        return FAILED(ioError_) ? ioError_ : hr;
     }
 
 private:
     static constexpr HRESULT kCorrupt = STG_E_DOCFILECORRUPT;
 
     HRESULT readHeader() {
-        const std::byte* h = file_.data();
+        if (HRESULT hr = source_->read(0, header_, kHeaderSize); FAILED(hr))
+            return hr;
+        const std::byte* h = header_;
         if (u16(h + kOffByteOrder) != 0xFFFE)
             return STG_E_INVALIDHEADER;
         const std::uint16_t major = u16(h + kOffMajorVersion);
@@ -74,20 +82,26 @@ private:
         sectorSize_ = std::size_t{1} << shift;
         // Sector 0 starts after the header's sector; a last sector that is
         // cut short reads as zero-padded.
-        sectorCount_ = file_.size() <= sectorSize_ ? 0 : (file_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_;
+        const std::uint64_t sectors = fileSize_ <= sectorSize_ ? 0 : (fileSize_ - 1) / sectorSize_;
+        // Sector numbers are 32 bits wide, the largest few reserved.
+        sectorCount_ = static_cast<std::size_t>(std::min<std::uint64_t>(sectors, kMaxRegularSector));
         owned_.assign(sectorCount_, false);
         return S_OK;
     }
 
-    // Copies one sector; bytes past the end of the input read as zero.
-    void copySector(std::uint32_t s, std::byte* out) const {
-        const std::size_t offset = (std::size_t{s} + 1) * sectorSize_;
-        const std::size_t n = std::min(sectorSize_, file_.size() - offset);
-        std::memcpy(out, file_.data() + offset, n);
-        std::memset(out + n, 0, sectorSize_ - n);
+    std::uint64_t sectorOffset(std::uint32_t s) const { return (std::uint64_t{s} + 1) * sectorSize_; }
+
+    // Copies one sector; bytes past the end of the input read as zero. A
+    // failed read gives zeros and is remembered.
+    void copySector(std::uint32_t s, std::byte* out) {
+        if (HRESULT hr = source_->read(sectorOffset(s), out, sectorSize_); FAILED(hr)) {
+            std::memset(out, 0, sectorSize_);
+            if (SUCCEEDED(ioError_))
+                ioError_ = hr;
+        }
     }
 
-    std::vector<std::uint32_t> sectorWords(std::uint32_t s) const {
+    std::vector<std::uint32_t> sectorWords(std::uint32_t s) {
         std::vector<std::byte> buffer(sectorSize_);
         copySector(s, buffer.data());
         std::vector<std::uint32_t> words(sectorSize_ / 4);
@@ -106,7 +120,7 @@ private:
     }
 
     HRESULT readFat() {
-        const std::byte* h = file_.data();
+        const std::byte* h = header_;
         const std::uint32_t fatCount = u32(h + kOffFatSectorCount);
         if (fatCount > sectorCount_)
             return kCorrupt;
@@ -158,8 +172,9 @@ private:
         return S_OK;
     }
 
-    HRESULT readChainBytes(std::uint32_t start, std::uint64_t size, std::vector<std::byte>& out) {
-        if (size > file_.size())
+    // The runs of file bytes that hold size bytes along a chain.
+    HRESULT planChain(std::uint32_t start, std::uint64_t size, std::vector<PendingData::Run>& runs) {
+        if (size > fileSize_)
             return kCorrupt;
         if (size == 0)
             return S_OK;
@@ -167,16 +182,25 @@ private:
         const std::size_t needed = static_cast<std::size_t>((size + sectorSize_ - 1) / sectorSize_);
         if (HRESULT hr = chain(start, needed, sectors); FAILED(hr))
             return hr;
-        out.resize(sectors.size() * sectorSize_);
-        for (std::size_t i = 0; i < sectors.size(); ++i)
-            copySector(sectors[i], out.data() + i * sectorSize_);
-        out.resize(static_cast<std::size_t>(size));
+        std::uint64_t left = size;
+        for (std::uint32_t sector : sectors) {
+            const std::uint64_t n = std::min<std::uint64_t>(left, sectorSize_);
+            addRun(runs, sectorOffset(sector), n);
+            left -= n;
+        }
         return S_OK;
+    }
+
+    static void addRun(std::vector<PendingData::Run>& runs, std::uint64_t offset, std::uint64_t length) {
+        if (!runs.empty() && runs.back().offset + runs.back().length == offset)
+            runs.back().length += length;
+        else
+            runs.push_back({offset, length});
     }
 
     HRESULT readDirectory() {
         std::vector<std::uint32_t> sectors;
-        if (HRESULT hr = chain(u32(file_.data() + kOffFirstDirSector), 0, sectors); FAILED(hr))
+        if (HRESULT hr = chain(u32(header_ + kOffFirstDirSector), 0, sectors); FAILED(hr))
             return hr;
         if (sectors.empty())
             return kCorrupt;
@@ -212,48 +236,71 @@ private:
         return e;
     }
 
-    HRESULT loadMiniStream() {
-        if (miniLoaded_)
+    // The mini stream is the root's chain; its sectors are claimed once and
+    // its 64-byte sectors handed out through the mini FAT.
+    HRESULT planMiniStream() {
+        if (miniPlanned_)
             return S_OK;
-        miniLoaded_ = true;
+        miniPlanned_ = true;
         const Entry& root = entries_[0];
-        if (HRESULT hr = readChainBytes(root.start, root.size, miniStream_); FAILED(hr))
+        if (HRESULT hr = planChain(root.start, root.size, miniRuns_); FAILED(hr))
             return hr;
+        miniStreamSize_ = root.size;
         std::vector<std::uint32_t> sectors;
-        if (HRESULT hr = chain(u32(file_.data() + kOffFirstMiniFatSector), 0, sectors); FAILED(hr))
+        if (HRESULT hr = chain(u32(header_ + kOffFirstMiniFatSector), 0, sectors); FAILED(hr))
             return hr;
         for (std::uint32_t s : sectors)
             for (std::uint32_t w : sectorWords(s))
                 miniFat_.push_back(w);
-        miniOwned_.assign(std::min(miniFat_.size(), miniStream_.size() / kMiniSectorSize), false);
+        miniOwned_.assign(
+            static_cast<std::size_t>(std::min<std::uint64_t>(miniFat_.size(), miniStreamSize_ / kMiniSectorSize)),
+            false);
         return S_OK;
     }
 
-    HRESULT readMiniBytes(std::uint32_t start, std::uint64_t size, std::vector<std::byte>& out) {
-        if (HRESULT hr = loadMiniStream(); FAILED(hr))
+    // Where a byte of the mini stream is in the file.
+    std::uint64_t miniStreamOffset(std::uint64_t at) const {
+        for (const PendingData::Run& run : miniRuns_) {
+            if (at < run.length)
+                return run.offset + at;
+            at -= run.length;
+        }
+        return fileSize_; // never reached: mini sectors lie within the mini stream
+    }
+
+    HRESULT planMini(std::uint32_t start, std::uint64_t size, std::vector<PendingData::Run>& runs) {
+        if (HRESULT hr = planMiniStream(); FAILED(hr))
             return hr;
         const std::size_t needed = static_cast<std::size_t>((size + kMiniSectorSize - 1) / kMiniSectorSize);
-        out.resize(static_cast<std::size_t>(size));
+        std::uint64_t left = size;
         std::uint32_t s = start;
         for (std::size_t i = 0; i < needed; ++i) {
             if (s >= miniOwned_.size() || miniOwned_[s])
                 return kCorrupt;
             miniOwned_[s] = true;
-            const std::size_t n = std::min(kMiniSectorSize, out.size() - i * kMiniSectorSize);
-            std::memcpy(out.data() + i * kMiniSectorSize, miniStream_.data() + std::size_t{s} * kMiniSectorSize, n);
+            const std::uint64_t n = std::min<std::uint64_t>(left, kMiniSectorSize);
+            addRun(runs, miniStreamOffset(std::uint64_t{s} * kMiniSectorSize), n);
+            left -= n;
             s = miniFat_[s];
         }
         return S_OK;
     }
 
-    HRESULT readStreamData(const Entry& e, std::vector<std::byte>& out) {
+    HRESULT planStream(const Entry& e, StorageElement& element) {
         if (e.size == 0)
             return S_OK;
-        if (e.size > file_.size())
+        if (e.size > fileSize_)
             return kCorrupt;
-        if (e.size < kMiniStreamCutoff)
-            return readMiniBytes(e.start, e.size, out);
-        return readChainBytes(e.start, e.size, out);
+        auto pending = std::make_shared<PendingData>();
+        pending->source = source_;
+        pending->size = e.size;
+        HRESULT hr = e.size < kMiniStreamCutoff ? planMini(e.start, e.size, pending->runs)
+                                                : planChain(e.start, e.size, pending->runs);
+        if (FAILED(hr))
+            return hr;
+        element.pending = std::move(pending);
+        // Read now unless the caller reads on demand.
+        return lazy_ ? S_OK : element.load();
     }
 
     // Walks each storage's sibling tree with explicit stacks, so neither a
@@ -292,7 +339,7 @@ private:
                 element->name = e.name;
                 if (e.type == kTypeStream) {
                     element->type = STGTY_STREAM;
-                    if (HRESULT hr = readStreamData(e, element->data); FAILED(hr))
+                    if (HRESULT hr = planStream(e, *element); FAILED(hr))
                         return hr;
                 } else {
                     if (p.depth + 1 > kMaxStorageDepth)
@@ -324,15 +371,20 @@ private:
         return false;
     }
 
-    std::span<const std::byte> file_;
+    std::shared_ptr<ByteSource> source_;
+    std::uint64_t fileSize_;
+    bool lazy_;
+    HRESULT ioError_ = S_OK;
+    std::byte header_[kHeaderSize]{};
     std::uint16_t version_ = 3;
     std::size_t sectorSize_ = kSectorSize;
     std::size_t sectorCount_ = 0;
     std::vector<bool> owned_;
     std::vector<std::uint32_t> fat_;
     std::vector<Entry> entries_;
-    bool miniLoaded_ = false;
-    std::vector<std::byte> miniStream_;
+    bool miniPlanned_ = false;
+    std::vector<PendingData::Run> miniRuns_;
+    std::uint64_t miniStreamSize_ = 0;
     std::vector<std::uint32_t> miniFat_;
     std::vector<bool> miniOwned_;
 };
@@ -343,16 +395,49 @@ bool hasCompoundFileSignature(std::span<const std::byte> file) {
     return file.size() >= sizeof kSignature && std::memcmp(file.data(), kSignature, sizeof kSignature) == 0;
 }
 
-HRESULT readCompoundFile(std::span<const std::byte> file, StorageElement& root) {
-    if (!hasCompoundFileSignature(file))
+namespace {
+
+class SpanSource final : public ByteSource {
+public:
+    explicit SpanSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    HRESULT read(std::uint64_t offset, std::byte* out, std::size_t count) override {
+        const std::size_t n = offset >= bytes_.size()
+                                  ? 0
+                                  : static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - offset));
+        if (n)
+            std::memcpy(out, bytes_.data() + offset, n);
+        std::memset(out + n, 0, count - n);
+        return S_OK;
+    }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+
+} // namespace
+
+HRESULT readCompoundFile(const std::shared_ptr<ByteSource>& source, StorageElement& root, bool lazy) {
+    const std::uint64_t size = source->size();
+    std::byte head[sizeof kSignature]{};
+    if (size >= sizeof head) {
+        if (HRESULT hr = source->read(0, head, sizeof head); FAILED(hr))
+            return hr;
+    }
+    if (!hasCompoundFileSignature(std::span<const std::byte>(head, std::min<std::uint64_t>(size, sizeof head))))
         return STG_E_FILEALREADYEXISTS;
-    if (file.size() < kHeaderSize)
+    if (size < kHeaderSize)
         return STG_E_INVALIDHEADER;
     root.children.clear();
-    HRESULT hr = Reader(file).read(root);
+    HRESULT hr = Reader(source, lazy).read(root);
     if (FAILED(hr))
         root.children.clear();
     return hr;
+}
+
+HRESULT readCompoundFile(std::span<const std::byte> file, StorageElement& root) {
+    // The source lives only as long as this call: every stream is read now.
+    return readCompoundFile(std::make_shared<SpanSource>(file), root, false);
 }
 
 } // namespace lyra::cfb

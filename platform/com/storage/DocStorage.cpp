@@ -39,12 +39,15 @@ std::shared_ptr<StorageElement> snapshot(const StorageElement& e) {
     copy->created = e.created;
     copy->modified = e.modified;
     copy->data = e.data;
+    copy->pending = e.pending; // still unread: the copy reads the same bytes
     for (const auto& c : e.children)
         copy->children.push_back(snapshot(*c));
     return copy;
 }
 
-HRESULT writeStreamInto(const StorageElement& stream, IStorage* target, const std::u16string& name) {
+HRESULT writeStreamInto(StorageElement& stream, IStorage* target, const std::u16string& name) {
+    if (HRESULT hr = stream.load(); FAILED(hr))
+        return hr;
     ComPtr<IStream> out;
     if (HRESULT hr = target->CreateStream(name.c_str(), kCopyMode, 0, 0, out.put()); FAILED(hr))
         return hr;
@@ -274,7 +277,7 @@ HRESULT DocStorage::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** elements) {
             return hr;
         auto items = std::make_shared<std::vector<StatEnumerator::Item>>();
         for (const auto& c : element_->sortedChildren())
-            items->push_back({c->name, c->type, c->data.size(), c->clsid, c->stateBits, c->created, c->modified});
+            items->push_back({c->name, c->type, c->size(), c->clsid, c->stateBits, c->created, c->modified});
         *elements = new StatEnumerator(std::move(items));
         return S_OK;
     });

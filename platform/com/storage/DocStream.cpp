@@ -24,6 +24,8 @@ HRESULT DocStream::Read(void* buffer, ULONG count, ULONG* read) {
             return STG_E_REVERTED;
         if (!modeReads(mode_))
             return STG_E_ACCESSDENIED;
+        if (HRESULT hr = element_->load(); FAILED(hr))
+            return hr;
         ULONG n = 0;
         const HRESULT hr = readBytesAt(element_->data, position_, buffer, count, &n);
         position_ += n;
@@ -41,6 +43,8 @@ HRESULT DocStream::Write(const void* buffer, ULONG count, ULONG* written) {
             return STG_E_REVERTED;
         if (!modeWrites(mode_))
             return STG_E_ACCESSDENIED;
+        if (HRESULT hr = element_->load(); FAILED(hr))
+            return hr;
         ULONG n = 0;
         const HRESULT hr = writeBytesAt(element_->data, position_, buffer, count, &n);
         position_ += n;
@@ -57,7 +61,7 @@ HRESULT DocStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPos
         if (element_->reverted)
             return STG_E_REVERTED;
         ULONGLONG target = 0;
-        if (HRESULT hr = seekTarget(move, origin, position_, element_->data.size(), &target); FAILED(hr))
+        if (HRESULT hr = seekTarget(move, origin, position_, element_->size(), &target); FAILED(hr))
             return hr;
         position_ = target;
         if (newPosition)
@@ -74,6 +78,8 @@ HRESULT DocStream::SetSize(ULARGE_INTEGER size) {
             return STG_E_ACCESSDENIED;
         if (size.QuadPart > kMaxStreamBytes)
             return STG_E_MEDIUMFULL;
+        if (HRESULT hr = element_->load(); FAILED(hr))
+            return hr;
         if (size.QuadPart != element_->data.size()) {
             element_->data.resize(static_cast<std::size_t>(size.QuadPart));
             document_->changed();
@@ -106,7 +112,7 @@ HRESULT DocStream::Stat(STATSTG* stat, DWORD statFlag) {
     return guardHresult([&]() -> HRESULT {
         if (element_->reverted)
             return STG_E_REVERTED;
-        return fillStat(stat, statFlag, element_->name, STGTY_STREAM, element_->data.size(), mode_);
+        return fillStat(stat, statFlag, element_->name, STGTY_STREAM, element_->size(), mode_);
     });
 }
 

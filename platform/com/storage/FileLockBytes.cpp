@@ -66,28 +66,48 @@ private:
     int fd_;
 };
 
-HRESULT readAll(const std::string& path, std::size_t limit, std::vector<std::byte>* out) {
-    // Non-blocking, so that a pipe without a writer is refused, not waited on.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return fromErrno(errno, false);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return fromErrno(errno, false);
-    if (!S_ISREG(st.st_mode))
-        return STG_E_ACCESSDENIED;
-    out->resize(std::min(static_cast<std::size_t>(st.st_size), limit));
-    std::size_t got = 0;
-    while (got < out->size()) {
-        const ssize_t n = ::read(fd.get(), out->data() + got, out->size() - got);
+// Reads count bytes at offset, fewer at the end of the file.
+HRESULT readAt(int fd, std::uint64_t offset, std::byte* out, std::size_t count, std::size_t* got) {
+    *got = 0;
+    while (*got < count) {
+        const ssize_t n = ::pread(fd, out + *got, count - *got, static_cast<off_t>(offset + *got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return fromErrno(errno, false);
         if (n == 0)
             break;
-        got += static_cast<std::size_t>(n);
+        *got += static_cast<std::size_t>(n);
     }
+    return S_OK;
+}
+
+// Opens a regular file for reading; a pipe without a writer is refused, not
+// waited on.
+HRESULT openRegular(const std::string& path, int* fd, std::uint64_t* size) {
+    *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (*fd < 0)
+        return fromErrno(errno, false);
+    struct stat st {};
+    if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const HRESULT hr = S_ISREG(st.st_mode) ? fromErrno(errno, false) : STG_E_ACCESSDENIED;
+        ::close(std::exchange(*fd, -1));
+        return hr;
+    }
+    *size = static_cast<std::uint64_t>(st.st_size);
+    return S_OK;
+}
+
+HRESULT readAll(const std::string& path, std::size_t limit, std::vector<std::byte>* out) {
+    int raw = -1;
+    std::uint64_t size = 0;
+    if (HRESULT hr = openRegular(path, &raw, &size); FAILED(hr))
+        return hr;
+    FileDescriptor fd(raw);
+    out->resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
+    std::size_t got = 0;
+    if (HRESULT hr = readAt(fd.get(), 0, out->data(), out->size(), &got); FAILED(hr))
+        return hr;
     out->resize(got);
     return S_OK;
 }
@@ -192,8 +212,10 @@ HRESULT FileLockBytes::open(const std::u16string& name, DWORD mode, bool create,
         return fromErrno(errno, false);
     } else if (writing && ::access(path.c_str(), W_OK) != 0) {
         return fromErrno(errno, true);
-    } else if (static_cast<ULONGLONG>(st.st_size) > kMaxStreamBytes) {
-        return STG_E_INSUFFICIENTMEMORY;
+    } else if (writing && static_cast<ULONGLONG>(st.st_size) > kMaxStreamBytes) {
+        // A change holds the whole file in memory; reading needs no more
+        // than what is read.
+        return STG_E_MEDIUMFULL;
     }
 
     HRESULT hr = S_OK;
@@ -208,20 +230,54 @@ HRESULT FileLockBytes::open(const std::u16string& name, DWORD mode, bool create,
     bytes->share_ = std::move(slot);
     if (create) {
         bytes->dirty_ = true;
-    } else if (HRESULT readHr = readAll(path, kMaxStreamBytes, &bytes->bytes_); FAILED(readHr)) {
-        return readHr;
+        bytes->inMemory_ = true;
+    } else if (HRESULT openHr = openRegular(path, &bytes->fd_, &bytes->fileSize_); FAILED(openHr)) {
+        return openHr;
     }
     *out = bytes.release();
     return S_OK;
 }
 
 FileLockBytes::~FileLockBytes() {
+    if (fd_ >= 0)
+        ::close(fd_);
     if (mode_ & STGM_DELETEONRELEASE)
         ::unlink(path_.c_str());
 }
 
+HRESULT FileLockBytes::holdInMemory() {
+    if (inMemory_)
+        return S_OK;
+    if (fileSize_ > kMaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    std::vector<std::byte> bytes(static_cast<std::size_t>(fileSize_));
+    std::size_t got = 0;
+    if (HRESULT hr = readAt(fd_, 0, bytes.data(), bytes.size(), &got); FAILED(hr))
+        return hr;
+    bytes.resize(got);
+    bytes_ = std::move(bytes);
+    inMemory_ = true;
+    ::close(std::exchange(fd_, -1));
+    return S_OK;
+}
+
 HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) {
-    return guardHresult([&]() -> HRESULT { return readBytesAt(bytes_, offset.QuadPart, buffer, count, read); });
+    return guardHresult([&]() -> HRESULT {
+        if (inMemory_)
+            return readBytesAt(bytes_, offset.QuadPart, buffer, count, read);
+        if (read)
+            *read = 0;
+        if (!buffer)
+            return STG_E_INVALIDPOINTER;
+        if (offset.QuadPart >= fileSize_)
+            return S_OK;
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, fileSize_ - offset.QuadPart));
+        std::size_t got = 0;
+        const HRESULT hr = readAt(fd_, offset.QuadPart, static_cast<std::byte*>(buffer), want, &got);
+        if (read)
+            *read = static_cast<ULONG>(got);
+        return hr;
+    });
 }
 
 HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) {
@@ -230,6 +286,8 @@ HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG 
             *written = 0;
         if ((mode_ & 3) == STGM_READ)
             return STG_E_ACCESSDENIED;
+        if (HRESULT hr = holdInMemory(); FAILED(hr))
+            return hr;
         ULONG n = 0;
         const HRESULT hr = writeBytesAt(bytes_, offset.QuadPart, buffer, count, &n);
         if (n)
@@ -260,6 +318,8 @@ HRESULT FileLockBytes::SetSize(ULARGE_INTEGER size) {
             return STG_E_ACCESSDENIED;
         if (size.QuadPart > kMaxStreamBytes)
             return STG_E_MEDIUMFULL;
+        if (HRESULT hr = holdInMemory(); FAILED(hr))
+            return hr;
         bytes_.resize(static_cast<std::size_t>(size.QuadPart));
         dirty_ = true;
         return S_OK;
@@ -270,8 +330,9 @@ HRESULT FileLockBytes::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { retur
 HRESULT FileLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
 
 HRESULT FileLockBytes::Stat(STATSTG* stat, DWORD statFlag) {
-    return guardHresult(
-        [&]() -> HRESULT { return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, bytes_.size(), mode_); });
+    return guardHresult([&]() -> HRESULT {
+        return fillStat(stat, statFlag, name_, STGTY_LOCKBYTES, inMemory_ ? bytes_.size() : fileSize_, mode_);
+    });
 }
 
 bool fileExists(const std::u16string& name) {

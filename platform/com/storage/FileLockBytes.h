@@ -1,10 +1,13 @@
 #pragma once
-// ILockBytes over a disk file. The bytes are held in memory; Flush replaces
+// ILockBytes over a disk file. An existing file is read where it lies, on
+// demand, until the first write; from then on (and for a new file) the bytes
+// are held in memory. Flush replaces
 // the file whole through a FileReplacement, so the file on disk is always
 // either the old or the new whole, a link is written through to its file,
 // and a killed writer's temporary file is removed by the next writer. Opens of one file
 // within the process are checked against each other's share modes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +39,15 @@ private:
     FileLockBytes() = default;
     ~FileLockBytes() override;
 
+    // Reads the whole file into bytes_ before its first change.
+    HRESULT holdInMemory();
+
     std::u16string name_;
     std::string path_;
     DWORD mode_ = 0;
+    int fd_ = -1;                // the file as opened, while not in memory
+    std::uint64_t fileSize_ = 0; // its size then
+    bool inMemory_ = false;
     std::vector<std::byte> bytes_;
     bool dirty_ = false;
     std::unique_ptr<FileShareSlot> share_;

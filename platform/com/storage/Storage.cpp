@@ -23,12 +23,13 @@ HGLOBAL globalFrom(IUnknown* object) {
 // writeNow: a created storage is written at once, so that a new file exists,
 // complete and empty, from the start. A file being replaced keeps its old
 // content until the first commit or the release.
+// lazy: the streams' bytes are read when each is used (a disk file).
 HRESULT rootOn(ComPtr<ILockBytes> bytes, DWORD mode, bool create, std::u16string name, IStorage** storage,
-               bool writeNow = true) {
+               bool writeNow = true, bool lazy = false) {
     auto document = std::make_shared<lyra::CompoundDocument>(std::move(bytes), lyra::modeWrites(mode));
     if (create) {
         document->changed();
-    } else if (HRESULT hr = document->load(); FAILED(hr)) {
+    } else if (HRESULT hr = document->load(lazy); FAILED(hr)) {
         return hr;
     }
     auto* root = new lyra::DocStorage(document, document->root(), mode, 0, std::move(name));
@@ -180,7 +181,7 @@ HRESULT StgOpenStorage(const WCHAR* name, IStorage* priority, DWORD mode, SNB ex
         ComPtr<ILockBytes> bytes;
         if (HRESULT hr = lyra::FileLockBytes::open(path, mode, false, false, bytes.put()); FAILED(hr))
             return hr;
-        return rootOn(std::move(bytes), mode, false, path, storage);
+        return rootOn(std::move(bytes), mode, false, path, storage, false, true);
     });
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+
 #include "StorageTestSupport.h"
 
 using namespace storage_test;
@@ -47,6 +52,8 @@ TEST_F(LyraStorageTool, CatWritesAStreamsBytes) {
 
 TEST_F(LyraStorageTool, FailuresHaveExitCodesAndMessages) {
     putFile(dir / "plain.txt", "hello");
+    // A pipe without a writer would block a reader that waits for one.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     const struct {
         std::string args;
         int exitCode;
@@ -57,14 +64,31 @@ TEST_F(LyraStorageTool, FailuresHaveExitCodesAndMessages) {
         {"cat " + quoted(file) + " 'bad\\x4'", 2, "malformed escape"},
         {"list " + quoted(dir / "missing.stg"), 1, "missing.stg: not found"},
         {"list " + quoted(dir / "plain.txt"), 1, "plain.txt: not a compound file"},
+        {"list " + quoted(dir / "pipe"), 1, "pipe: not a regular file"},
         {"list", 2, "usage: lyra-storage"},
         {"copy " + quoted(file), 2, "usage: lyra-storage"},
     };
     for (const auto& c : cases) {
-        const auto r = run(kTool + " " + c.args + " 2>&1");
+        const auto r = run("timeout 20 " + kTool + " " + c.args + " 2>&1");
         EXPECT_EQ(WEXITSTATUS(r.status), c.exitCode) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
     }
+}
+
+// Only the structure is read when the file opens, and a stream's bytes when
+// it is asked for, so a file far larger than a stream may be, here 3 GiB of
+// which the tail is unused sectors, lists and reads like any other.
+TEST_F(LyraStorageTool, AFileLargerThanAStreamMayBeListsAndReads) {
+    std::filesystem::resize_file(file, (std::uintmax_t{3} << 30) + 512);
+    auto r = run(kTool + " list " + quoted(file) + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("stream         10000  Accel/1\n"), std::string::npos) << r.output;
+    r = run(kTool + " cat " + quoted(file) + " Accel/1");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.output == big);
+    // For writing, though, the whole file would be held in memory.
+    ComPtr<IStorage> root;
+    EXPECT_EQ(StgOpenStorage(u16(file).c_str(), nullptr, kReadWrite, nullptr, 0, root.put()), STG_E_MEDIUMFULL);
 }
 
 } // namespace
