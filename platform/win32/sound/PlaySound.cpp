@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/registry/FileVersion.h"
 #include "platform/win32/WinSound.h"
 #include "platform/win32/sound/SoundOutput.h"
 
@@ -127,10 +128,14 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
     for (char& c : path)
         if (c == '\\')
             c = '/';
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // A regular file of bounded size only: a pipe or a device (a sound
+    // scheme may name anything) is refused, never waited on or read forever.
+    constexpr std::size_t kMaxSoundFileBytes = 64 * 1024 * 1024;
+    std::string text;
+    lyra::FileVersion version;
+    if (!lyra::readWholeFile(path, &text, &version, kMaxSoundFileBytes))
         return FALSE;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const auto wave = lyra::parseWave(bytes);
     if (!wave || !out->start(*wave, (flags & SND_LOOP) != 0))
         return FALSE;

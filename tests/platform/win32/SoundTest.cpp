@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,11 @@ TEST_F(Sound, WhatIsNotAReadablePcmWaveFails) {
     for (const Case& c : cases)
         EXPECT_FALSE(PlaySound(file(c.name, c.bytes).c_str(), nullptr, kMenuFlags)) << c.name;
     EXPECT_FALSE(PlaySound((dir / "missing.wav").string().c_str(), nullptr, kMenuFlags));
+    // A scheme may name a pipe or a device: refused, neither waited on nor
+    // read without end.
+    ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+    EXPECT_FALSE(PlaySound((dir / "pipe.wav").string().c_str(), nullptr, kMenuFlags));
+    EXPECT_FALSE(PlaySound("/dev/zero", nullptr, kMenuFlags));
     EXPECT_EQ(played.starts, 0);
 }
 
