@@ -1,6 +1,7 @@
 // A 100 MB compound file with 2,000 streams, listed and one stream extracted
 // by whole processes: lyra-storage beside libgsf's gsf tool on the same file.
-// Each benchmark reports the child's peak resident memory (rss_MiB). Opening
+// Each benchmark reports the child's peak resident memory (rss_MiB, which
+// includes the few MiB this program holds when it spawns the child). Opening
 // reads the structure only and each stream when it is asked for, so listing
 // costs what the directory and the FAT cost, and extracting a stream what
 // the stream costs, whatever the file's size.
@@ -37,30 +38,41 @@ const std::vector<std::pair<std::string, std::size_t>> kSized = {
 
 bool made = false;
 
+// Written by a child process, so that this one stays small: a spawned
+// command's peak memory counts what its parent held until the exec.
+void writeLargeFile(const std::string& file) {
+    ComPtr<IStorage> root;
+    StgCreateDocfile(lyra::utf8ToUtf16(file).c_str(), kCreate, 0, root.put());
+    ComPtr<IStorage> data;
+    root->CreateStorage(u"Data", kCreate, 0, 0, data.put());
+    std::string bytes(kStreamBytes, '\0');
+    for (int i = 0; i < kStreams; ++i) {
+        for (std::size_t j = 0; j < bytes.size(); j += 64)
+            bytes[j] = static_cast<char>(i + j);
+        ComPtr<IStream> s;
+        data->CreateStream(lyra::utf8ToUtf16(std::to_string(i)).c_str(), kCreate, 0, 0, s.put());
+        s->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    }
+    for (const auto& [name, size] : kSized) {
+        const std::string sized(size, 'z');
+        ComPtr<IStream> s;
+        root->CreateStream(lyra::utf8ToUtf16(name).c_str(), kCreate, 0, 0, s.put());
+        s->Write(sized.data(), static_cast<ULONG>(sized.size()), nullptr);
+    }
+}
+
 std::string& largeFile() {
     static std::string path = [] {
         made = true;
         const auto dir = std::filesystem::temp_directory_path() / ("lyra-bench-storage-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "large.stg").string();
-        ComPtr<IStorage> root;
-        StgCreateDocfile(lyra::utf8ToUtf16(file).c_str(), kCreate, 0, root.put());
-        ComPtr<IStorage> data;
-        root->CreateStorage(u"Data", kCreate, 0, 0, data.put());
-        std::string bytes(kStreamBytes, '\0');
-        for (int i = 0; i < kStreams; ++i) {
-            for (std::size_t j = 0; j < bytes.size(); j += 64)
-                bytes[j] = static_cast<char>(i + j);
-            ComPtr<IStream> s;
-            data->CreateStream(lyra::utf8ToUtf16(std::to_string(i)).c_str(), kCreate, 0, 0, s.put());
-            s->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            writeLargeFile(file);
+            _exit(0);
         }
-        for (const auto& [name, size] : kSized) {
-            const std::string sized(size, 'z');
-            ComPtr<IStream> s;
-            root->CreateStream(lyra::utf8ToUtf16(name).c_str(), kCreate, 0, 0, s.put());
-            s->Write(sized.data(), static_cast<ULONG>(sized.size()), nullptr);
-        }
+        waitpid(child, nullptr, 0);
         return file;
     }();
     return path;
