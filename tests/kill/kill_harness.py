@@ -322,10 +322,11 @@ def campaign(name, bin_dir, work, kills, seconds, rng):
         writer.learn(n)
     else:
         durations.append(run_whole(writer, n))
-    counts = {"old": 0, "new": 0, "part": 0}
+    counts = {"old": 0, "new": 0, "part": 0, "finished": 0}
     rounds = 0
     started = time.monotonic()
-    while (kills and rounds < kills) or (not kills and time.monotonic() - started < seconds):
+    # --kills counts the rounds whose writer was killed, not those that ended first.
+    while (kills and rounds - counts["finished"] < kills) or (not kills and time.monotonic() - started < seconds):
         rounds += 1
         old, n = n, n + 1
         delay = rng.uniform(0, 1.2 * statistics.median(durations))
@@ -343,6 +344,7 @@ def campaign(name, bin_dir, work, kills, seconds, rng):
         if code == 0 and got != "new":
             raise Failure("round %d: the writer finished but the target is %s" % (rounds, got))
         counts[got] += 1
+        counts["finished"] += code == 0
         # The next writer runs whole and must leave nothing else behind. After
         # a kill that left the old version it writes the killed one again, so
         # that registering and unregistering keep taking turns.
@@ -413,9 +415,10 @@ def main():
             try:
                 rounds, counts, median = campaign(name, os.path.abspath(args.bin), work, args.kills, args.seconds,
                                                   rng)
-                print("%-17s %5d kills: %5d left the old version, %5d the new, %5d a whole call's prefix; "
-                      "all whole, nothing left behind (a whole write %.1f ms)"
-                      % (name, rounds, counts["old"], counts["new"], counts["part"], median * 1000))
+                print("%-17s %5d killed (and %d that ended first): %5d left the old version, %5d the new, "
+                      "%5d a whole call's prefix; all whole, nothing left behind (a whole write %.1f ms)"
+                      % (name, rounds - counts["finished"], counts["finished"], counts["old"], counts["new"],
+                         counts["part"], median * 1000))
             except Failure as e:
                 status = 1
                 print("%-17s FAILED: %s" % (name, e))
