@@ -353,9 +353,12 @@ void SongView::paintHeader(HDC dc, const RECT& client) {
     // Bar numbers on the ruler, thinned out so they never overlap.
     const INT64 first = tickAt(0), last = tickAt(client.right);
     INT64 bar = tempo.ticksToPosition(std::max<INT64>(0, first)).bar;
-    int lastLabel = -1000;
+    int lastLabel = -1000, lastTick = -1000;
     for (INT64 t = tempo.positionToTicks(bar, 1, 0); t <= last; t = tempo.positionToTicks(++bar, 1, 0)) {
         const int x = xOf(t);
+        if (x - lastTick < 4)
+            continue; // bars closer than that are one smudge
+        lastTick = x;
         MoveToEx(dc, x, header.bottom - 6, nullptr);
         LineTo(dc, x, header.bottom);
         if (x - lastLabel >= 28) {
@@ -369,21 +372,18 @@ void SongView::paintHeader(HDC dc, const RECT& client) {
     // Chord names, from every track (the palettes write them to the conductor track).
     SetTextColor(dc, RGB(0, 90, 0));
     int lastChord = -1000;
-    for (const auto& track : song.tracks())
-        for (const auto& block : track->blocks)
-            for (const auto& [key, event] : block->events) {
-                if (event.kind != SEQEV_META)
-                    continue;
-                const auto label = chordLabel(event.bytes.get(), event.dataLength());
-                const int x = xOf(block->props.start + key.time);
-                if (!label || x < -80 || x > client.right)
-                    continue;
-                RECT r{std::max(x, lastChord + 4), header.top + 1, x + 120, header.top + 17};
-                DrawText(dc, label->c_str(), -1, &r, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX);
-                RECT measured = r;
-                DrawText(dc, label->c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
-                lastChord = measured.right;
-            }
+    const auto& chords = cached().chords;
+    // From the last chord that starts a label's width before the view.
+    auto it = std::lower_bound(chords.begin(), chords.end(), tickAt(-120),
+                               [](const ChordMark& c, INT64 tick) { return c.tick < tick; });
+    for (; it != chords.end() && xOf(it->tick) <= client.right; ++it) {
+        const int x = xOf(it->tick);
+        RECT r{std::max(x, lastChord + 4), header.top + 1, x + 120, header.top + 17};
+        DrawText(dc, it->label.c_str(), -1, &r, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX);
+        RECT measured = r;
+        DrawText(dc, it->label.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        lastChord = measured.right;
+    }
 }
 
 void SongView::paintNotes(HDC dc, const RECT& area) {
@@ -504,31 +504,56 @@ void SongView::paintBends(HDC dc, const RECT& lane) {
         return;
     auto yOf = [&](int value) { return lane.bottom - 3 - (value * (lane.bottom - lane.top - 6)) / 16383; };
     Selected pen(dc, CreatePen(PS_SOLID, 2, kBend));
-    const INT64 viewEnd = tickAt(lane.right);
+    const INT64 viewStart = tickAt(lane.left), viewEnd = tickAt(lane.right);
+    const auto& bends = cached().bends;
     for (const auto& block : track->blocks) {
-        int value = 8192;
-        int lastX = xOf(block->props.start);
-        bool any = false;
-        for (const auto& [key, event] : block->events) {
-            if (event.kind != SEQEV_PITCHBEND)
-                continue;
-            const INT64 t = block->props.start + key.time;
-            const int x = xOf(t);
-            if (t > viewEnd)
-                break;
+        const auto found = bends.find(block->handle);
+        if (found == bends.end() || block->props.start > viewEnd || block->props.end < viewStart)
+            continue;
+        const std::vector<BendMark>& marks = found->second;
+        // The bend in force where the view starts, then each change in view.
+        auto it = std::lower_bound(marks.begin(), marks.end(), viewStart,
+                                   [](const BendMark& m, INT64 tick) { return m.tick < tick; });
+        int value = it == marks.begin() ? 8192 : std::prev(it)->value;
+        int lastX = std::max(xOf(block->props.start), static_cast<int>(lane.left));
+        for (; it != marks.end() && it->tick <= viewEnd; ++it) {
+            const int x = xOf(it->tick);
             // A step: the old value up to here, then the new one.
             MoveToEx(dc, lastX, yOf(value), nullptr);
             LineTo(dc, x, yOf(value));
-            value = event.data1 | (event.data2 << 7);
+            value = it->value;
             LineTo(dc, x, yOf(value));
             lastX = x;
-            any = true;
         }
-        if (any) {
-            MoveToEx(dc, lastX, yOf(value), nullptr);
-            LineTo(dc, std::min<int>(xOf(block->props.end), lane.right), yOf(value));
-        }
+        MoveToEx(dc, lastX, yOf(value), nullptr);
+        LineTo(dc, std::min<int>(xOf(block->props.end), lane.right), yOf(value));
     }
+}
+
+const SongView::Cache& SongView::cached() const {
+    // Rebuilt once after each change of the song, so that a repaint reads
+    // only what is in view.
+    if (cache_.revision == host_.song().revision())
+        return cache_;
+    cache_ = Cache{host_.song().revision(), {}, {}};
+    for (const auto& track : host_.song().tracks())
+        for (const auto& block : track->blocks) {
+            std::vector<BendMark>* marks = nullptr;
+            for (const auto& [key, event] : block->events) {
+                const INT64 tick = block->props.start + key.time;
+                if (event.kind == SEQEV_PITCHBEND) {
+                    if (!marks)
+                        marks = &cache_.bends[block->handle];
+                    marks->push_back({tick, event.data1 | (event.data2 << 7)});
+                } else if (event.kind == SEQEV_META) {
+                    if (auto label = chordLabel(event.bytes.get(), event.dataLength()))
+                        cache_.chords.push_back({tick, std::move(*label)});
+                }
+            }
+        }
+    std::stable_sort(cache_.chords.begin(), cache_.chords.end(),
+                     [](const ChordMark& a, const ChordMark& b) { return a.tick < b.tick; });
+    return cache_;
 }
 
 void SongView::paint(HDC dc, const RECT&) {

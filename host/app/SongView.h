@@ -11,6 +11,7 @@
 // Up, Down, Page Up and Page Down scroll, Home goes to the song's start.
 // While the song plays the view follows the position.
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,20 @@ private:
     void paintBends(HDC dc, const RECT& lane);
     // The longest note of the block (ticks).
     INT64 longestNote(const Block& block) const;
+    struct ChordMark {
+        INT64 tick;
+        std::string label;
+    };
+    struct BendMark {
+        INT64 tick;
+        int value; // 0..16383, 8192 the centre
+    };
+    struct Cache {
+        UINT64 revision = ~UINT64{0};
+        std::vector<ChordMark> chords;                          // the song's chord names by position
+        std::unordered_map<DWORD, std::vector<BendMark>> bends; // each block's bends by position
+    };
+    const Cache& cached() const;
     RECT notesArea() const;
     RECT bendLane() const;
     int xOf(INT64 tick) const;
@@ -95,6 +110,7 @@ private:
     POINT bandFrom_{};
     POINT bandTo_{};
     mutable std::unordered_map<DWORD, INT64> longest_;
+    mutable Cache cache_;
     mutable UINT64 longestRevision_ = ~UINT64{0};
 };
 

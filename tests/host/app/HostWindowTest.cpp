@@ -189,3 +189,48 @@ TEST_F(HostAppTest, MinusZoomsOutToTheWholeSongAndPlusZoomsIn) {
 } // namespace
 
 } // namespace lyra::host::app::test
+
+namespace lyra::host::app::test {
+
+namespace {
+
+constexpr DWORD kBendPixel = 0xAA2878; // the bend lane's line, RGB(170, 40, 120)
+
+// Whether the bend line passes through the lane at tick for value (the pen is
+// two pixels wide).
+bool bendShownAt(SongView& view, INT64 tick, int value) {
+    RECT client{};
+    GetClientRect(view.hwnd(), &client);
+    const int lane = SongView::kBendLaneHeight;
+    const int y = client.bottom - 3 - value * (lane - 6) / 16383;
+    const int x = static_cast<int>((tick - view.leftTick()) * view.pixelsPerQuarter() / 480);
+    for (int dy = -1; dy <= 1; ++dy) {
+        POINT p{x, y + dy};
+        ClientToScreen(view.hwnd(), &p);
+        if (Desktop::instance().screen().pixel(p.x, p.y) == kBendPixel)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(HostAppTest, TheBendLaneShowsTheBendInForceAcrossTheViewAndEachChange) {
+    SeqHost& h = app->host();
+    const DWORD block = h.song().track(melody)->blocks[0]->handle;
+    h.addEvent(melody, block, EventDesc::pitchBend(0, 16383));
+    h.addEvent(melody, block, EventDesc::pitchBend(1920, 0));
+    pump();
+    SongView& view = app->songView();
+    EXPECT_TRUE(bendShownAt(view, 480, 16383));
+    EXPECT_TRUE(bendShownAt(view, 2400, 0));
+    EXPECT_FALSE(bendShownAt(view, 2400, 16383));
+    // Scrolled past the first bend: its value still holds up to the second.
+    view.scrollToTick(960);
+    pump();
+    ASSERT_EQ(view.leftTick(), 960);
+    EXPECT_TRUE(bendShownAt(view, 1200, 16383));
+    EXPECT_TRUE(bendShownAt(view, 2400, 0));
+}
+
+} // namespace
+
+} // namespace lyra::host::app::test
