@@ -303,6 +303,37 @@ TEST(CompoundFileOnDisk, ALinkIsWrittenThroughAndWhatIsNotAFileIsRefused) {
     EXPECT_EQ(names, std::set<std::string>{"song.stg"});
 }
 
+// Streams are read from the file when first used, and from the version that
+// was opened: a writer replacing the file meanwhile changes nothing for a
+// root already open.
+TEST(CompoundFileOnDisk, AnOpenRootReadsTheVersionItOpenedWhenTheFileIsReplaced) {
+    const ScratchDir scratch{"storage"};
+    const auto file = scratch.path() / "song.stg";
+    {
+        ComPtr<IStorage> stg;
+        ASSERT_EQ(StgCreateDocfile(u16(file).c_str(), kCreate, 0, stg.put()), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"Big", pattern(50000, 1)), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"Small", pattern(300, 2)), S_OK);
+    }
+    ComPtr<IStorage> open;
+    ASSERT_EQ(StgOpenStorage(u16(file).c_str(), nullptr, kRead, nullptr, 0, open.put()), S_OK);
+    {
+        // Another writer's version, renamed over the file as writers do.
+        const auto other = scratch.path() / "other.stg";
+        ComPtr<IStorage> stg;
+        ASSERT_EQ(StgCreateDocfile(u16(other).c_str(), kCreate, 0, stg.put()), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"Big", pattern(50000, 3)), S_OK);
+        ASSERT_EQ(writeStream(stg.get(), u"Small", pattern(300, 4)), S_OK);
+        stg.reset();
+        std::filesystem::rename(other, file);
+    }
+    EXPECT_EQ(readStream(open.get(), u"Big"), pattern(50000, 1));
+    EXPECT_EQ(readStream(open.get(), u"Small"), pattern(300, 2));
+    open.reset();
+    ASSERT_EQ(StgOpenStorage(u16(file).c_str(), nullptr, kRead, nullptr, 0, open.put()), S_OK);
+    EXPECT_EQ(readStream(open.get(), u"Big"), pattern(50000, 3));
+}
+
 TEST(CompoundFileOnDisk, OpeningWithoutChangesLeavesTheBytesAlone) {
     const ScratchDir scratch{"storage"};
     const auto file = scratch / "f.stg";

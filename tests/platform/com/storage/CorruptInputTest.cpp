@@ -178,11 +178,19 @@ TEST(CorruptInput, EachDamageGivesACleanFailure) {
          corrupt},
     };
     const std::string base = fixture();
+    const ScratchDir dir{"corrupt"};
+    const auto onDisk = dir / "damaged.stg";
     for (const auto& c : cases) {
         File f(base);
         c.damage(f);
         ComPtr<IStorage> root;
         EXPECT_EQ(openBytes(f.b, &root), c.expected) << c.what;
+        EXPECT_FALSE(root) << c.what;
+        // A file on disk is opened lazily, its streams read later: the
+        // structure is checked all the same when it opens.
+        putFile(onDisk, f.b);
+        EXPECT_EQ(StgOpenStorage(u16(onDisk).c_str(), nullptr, kRead, nullptr, 0, root.put()), c.expected)
+            << c.what << " on disk";
         EXPECT_FALSE(root) << c.what;
     }
 }
