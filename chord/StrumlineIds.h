@@ -7,6 +7,10 @@
 
 namespace strumline {
 
+// ---- the chord frame's resources and controls ----------------------------------------
+inline constexpr UINT IDR_CHORD_TOOLBAR = 4013; // open, save, record chord; its bitmap has the same id
+inline constexpr UINT IDC_TRACK_LIST = 13010;
+
 // ---- the chord view's buttons ---------------------------------------------------
 inline constexpr UINT IDC_FIRST_ROOT = 4001;     // + root, C .. B
 inline constexpr UINT IDC_FIRST_TYPE = 4016;     // + chord type

@@ -1,5 +1,6 @@
 #include "chord/resources/StrumlineResources.h"
 
+#include "chord/resources/ChordFrameResources.h"
 #include "chord/resources/ChordWindowResources.h"
 #include "chord/resources/ChordWindowStrings.h"
 #include "chord/resources/StrumlineIcon.h"
@@ -223,12 +224,12 @@ const lyra::ResourceSet* StrumlineResources(lyra::Language language) {
     // One string table, in Japanese, for both languages.
     const auto strings = {std::span<const lyra::StringResource>(kStrings),
                           lyra::HelpPromptStrings(lyra::Language::Japanese), ChordWindowStrings()};
-    static const lyra::PageResources english(lyra::Language::English, strings,
-                                             lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish), kAccelerators,
-                                             StrumlineIcons(), {ChordWindowResources(lyra::Language::English)});
+    static const lyra::PageResources english(
+        lyra::Language::English, strings, lyra::BuildPageMenu(lyra::Language::English, kMenuEnglish), kAccelerators,
+        StrumlineIcons(), {ChordWindowResources(lyra::Language::English), ChordFrameResources()});
     static const lyra::PageResources japanese(
         lyra::Language::Japanese, strings, lyra::BuildPageMenu(lyra::Language::Japanese, kMenuJapanese), kAccelerators,
-        StrumlineIcons(), {ChordWindowResources(lyra::Language::Japanese)});
+        StrumlineIcons(), {ChordWindowResources(lyra::Language::Japanese), ChordFrameResources()});
     return language == lyra::Language::Japanese ? japanese.Set() : english.Set();
 }
 

@@ -284,6 +284,24 @@ void CPlugPropPage::ClearBlockList() {
     m_wndBlockList.ResetContent();
 }
 
+BOOL CPlugPropPage::GetBlockEntry(int index, DWORD* track, DWORD* block) const {
+    if (!m_wndBlockList.m_hWnd || index < 0 || index >= m_wndBlockList.GetCount())
+        return FALSE;
+    const BlockPair* pair = PairOf(m_wndBlockList, index);
+    if (!pair)
+        return FALSE;
+    *track = pair->track;
+    *block = pair->block;
+    return TRUE;
+}
+
+void CPlugPropPage::RemoveBlockEntry(int index) {
+    if (!m_wndBlockList.m_hWnd || index < 0 || index >= m_wndBlockList.GetCount())
+        return;
+    std::unique_ptr<BlockPair> pair(PairOf(m_wndBlockList, index));
+    m_wndBlockList.DeleteString(static_cast<UINT>(index));
+}
+
 void CPlugPropPage::OnBlockListSelChange() {
     const int selection = m_wndBlockList.GetCurSel();
     const BlockPair* pair = selection >= 0 ? PairOf(m_wndBlockList, selection) : nullptr;

@@ -70,6 +70,10 @@ public:
     // selection, or adds a new entry. FALSE when nothing could be listed.
     BOOL AddBlockEntry(LPCSTR text, DWORD track, DWORD block);
     void ClearBlockList();
+    // The pair of the entry at index; FALSE when there is none.
+    BOOL GetBlockEntry(int index, DWORD* track, DWORD* block) const;
+    // Drops the entry at index and frees its pair.
+    void RemoveBlockEntry(int index);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL DestroyWindow() override;

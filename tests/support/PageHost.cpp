@@ -9,6 +9,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/win32/display/Desktop.h"
 #include "platform/win32/message/Clock.h"
+#include "support/NotePaletteServer.h"
 
 namespace lyra::test {
 
@@ -174,6 +175,8 @@ void PageHost::load() {
     SetActiveWindow(hostWindow_);
     savedFocus() = nullptr;
 
+    if (options_.noteComponent && FAILED(RegisterNotePalette()))
+        ADD_FAILURE() << "cannot register " << NotePaletteLibrary();
     const char* file = options_.palette == Palette::Chord ? "libStrumline.so" : "libSlurline.so";
     const std::string path = binFolder() + "/" + file;
     library_ = LoadLibrary(path.c_str());

@@ -70,6 +70,9 @@ public:
         // Where the registry and the settings files live; empty: a scratch
         // folder of this host's own.
         std::filesystem::path dataFolder;
+        // The host's installation registered its note-palette component, as
+        // lyra setup does; the chord page does not open without it.
+        bool noteComponent = true;
     };
 
     explicit PageHost(Palette palette, Language language = Language::English);

@@ -1,0 +1,286 @@
+// The chord frame as the user meets it in the host: the bars it builds, the
+// track and block lists and how the song keeps them current, the commands
+// that change them, and the note palette by its keys, its menu item and its
+// floating place, with the song checked through the host.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chord/StrumlineIds.h"
+#include "host/notepalette/NotePaletteComponent.h"
+#include "host/notepalette/NotePaletteLayout.h"
+#include "host/song/SongSnapshot.h"
+#include "platform/registry/Registry.h"
+#include "support/NotePaletteServer.h"
+#include "support/PageHost.h"
+
+namespace {
+
+using lyra::host::SeqHost;
+using lyra::test::PageHost;
+using lyra::test::Palette;
+namespace np = lyra::notepalette;
+using namespace strumline;
+
+std::vector<std::string> Items(HWND combo) {
+    std::vector<std::string> items;
+    const int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+std::string Selected(HWND combo) {
+    const LRESULT at = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return "<none>";
+    char text[256] = {};
+    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+using Strings = std::vector<std::string>;
+
+class ChordFrameTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.loaded()); }
+    SeqHost& song() { return host.song(); }
+    DWORD AddTrack(const char16_t* name, DWORD channel = 0) {
+        return song().addTrack({SEQKIND_MIDI, name, static_cast<BYTE>(channel), 0});
+    }
+    DWORD AddBlock(DWORD track, const char16_t* name, LONG start = 0) {
+        return song().addBlock(track, {SEQKIND_MIDI, start, start + 7680, name});
+    }
+    HWND tracks() { return host.child(IDC_TRACK_LIST); }
+    HWND blocks() { return host.child(13011); }
+
+    PageHost host{Palette::Chord};
+};
+
+TEST_F(ChordFrameTest, TheListsOfferEveryTrackButTheFirstThatHasABlock) {
+    const DWORD guitar = AddTrack(u"Guitar");
+    AddBlock(guitar, u"Verse");
+    AddTrack(u"Empty"); // no block: not offered
+    const DWORD unnamed = AddTrack(u"");
+    AddBlock(unnamed, u"");
+    ASSERT_EQ(host.open(), S_OK);
+    // An unnamed track is named by the host's number of it, its index in the
+    // song's track list (the conductor track is 0).
+    EXPECT_EQ(Items(tracks()), (Strings{"Guitar", "Track3"}));
+    EXPECT_EQ(Selected(tracks()), "Guitar");
+    EXPECT_EQ(Items(blocks()), (Strings{"Verse"}));
+    EXPECT_EQ(Selected(blocks()), "Verse");
+}
+
+// One host at a time: each case has its own.
+TEST(ChordFrameBlocks, UnnamedBlocksAreNumberedAmongTheUnnamedOnly) {
+    struct Case {
+        const char* what;
+        const char16_t* first;
+        Strings listed;
+    };
+    const Case cases[] = {
+        {"both unnamed", u"", {"Block1", "Block2"}},
+        {"the first named", u"Intro", {"Intro", "Block1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageHost page(Palette::Chord);
+        ASSERT_TRUE(page.loaded());
+        const DWORD guitar = page.song().addTrack({SEQKIND_MIDI, u"Guitar", 0, 0});
+        page.song().addBlock(guitar, {SEQKIND_MIDI, 0, 1920, c.first});
+        page.song().addBlock(guitar, {SEQKIND_MIDI, 1920, 3840, u""});
+        ASSERT_EQ(page.open(), S_OK);
+        EXPECT_EQ(Items(page.child(13011)), c.listed);
+    }
+}
+
+TEST_F(ChordFrameTest, ASongWithoutAnEligibleTrackListsNothingAndEntersNothing) {
+    AddTrack(u"Empty");
+    AddTrack(u"Also empty");
+    ASSERT_EQ(host.open(), S_OK);
+    EXPECT_EQ(Items(tracks()), Strings{});
+    EXPECT_EQ(Selected(tracks()), "<none>");
+    EXPECT_EQ(Items(blocks()), Strings{});
+    const auto before = lyra::host::snapshot(song().song());
+    host.press('8');
+    EXPECT_EQ(lyra::host::describeDifference(before, lyra::host::snapshot(song().song())), "");
+}
+
+TEST_F(ChordFrameTest, NextTrackWrapsFromTheLastToTheFirstAndListsItsBlocks) {
+    const DWORD a = AddTrack(u"A");
+    AddBlock(a, u"A1");
+    AddBlock(a, u"A2", 7680);
+    const DWORD b = AddTrack(u"B");
+    AddBlock(b, u"B1");
+    ASSERT_EQ(host.open(), S_OK);
+    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0);
+    host.pump();
+    EXPECT_EQ(Selected(tracks()), "B");
+    EXPECT_EQ(Items(blocks()), (Strings{"B1"}));
+    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0);
+    host.pump();
+    EXPECT_EQ(Selected(tracks()), "A");
+    EXPECT_EQ(Items(blocks()), (Strings{"A1", "A2"}));
+    EXPECT_EQ(Selected(blocks()), "A1");
+    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_BLOCK, 0);
+    host.pump();
+    EXPECT_EQ(Selected(blocks()), "A2");
+    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_BLOCK, 0);
+    host.pump();
+    EXPECT_EQ(Selected(blocks()), "A1") << "wraps";
+}
+
+TEST_F(ChordFrameTest, TheSongsChangesKeepTheListsCurrent) {
+    const DWORD a = AddTrack(u"A");
+    AddBlock(a, u"A1");
+    const DWORD b = AddTrack(u"B");
+    const DWORD b1 = AddBlock(b, u"B1");
+    const DWORD c = AddTrack(u"C");
+    AddBlock(c, u"C1");
+    ASSERT_EQ(host.open(), S_OK);
+    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0); // B
+    host.pump();
+    ASSERT_EQ(Selected(tracks()), "B");
+
+    // The selected track deleted: the following one takes its place.
+    song().removeTrack(b);
+    host.pump();
+    EXPECT_EQ(Items(tracks()), (Strings{"A", "C"}));
+    EXPECT_EQ(Selected(tracks()), "C");
+    EXPECT_EQ(Items(blocks()), (Strings{"C1"}));
+
+    // A renamed track keeps its place and the selection.
+    song().setTrack(c, {SEQKIND_MIDI, u"Chords", 0, 0});
+    host.pump();
+    EXPECT_EQ(Items(tracks()), (Strings{"A", "Chords"}));
+    EXPECT_EQ(Selected(tracks()), "Chords");
+
+    // A new block is selected with its track.
+    const DWORD a2 = AddBlock(a, u"A2", 7680);
+    host.pump();
+    EXPECT_EQ(Selected(tracks()), "A");
+    EXPECT_EQ(Items(blocks()), (Strings{"A1", "A2"}));
+    EXPECT_EQ(Selected(blocks()), "A2");
+
+    // The selected block deleted: the selection moves on; the last block of
+    // a track gone takes the track with it.
+    song().removeBlock(a, a2);
+    host.pump();
+    EXPECT_EQ(Items(blocks()), (Strings{"A1"}));
+    EXPECT_EQ(Selected(blocks()), "A1");
+    (void)b1;
+}
+
+TEST_F(ChordFrameTest, TheNotePalettesKeysSetTheComponentAndKey8EntersItsNoteValue) {
+    const DWORD guitar = AddTrack(u"Guitar");
+    const DWORD verse = AddBlock(guitar, u"Verse");
+    ASSERT_EQ(host.open(), S_OK);
+    auto checked = [&](int id) { return SendMessage(host.child(id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    auto tuplet = [&] { return SendMessage(host.child(np::kTupletList), CB_GETCURSEL, 0, 0); };
+
+    host.press(VK_F2);
+    EXPECT_TRUE(checked(np::kFirstNoteButton + 0)) << "F2: whole note";
+    EXPECT_FALSE(checked(np::kDotButton));
+    host.press(VK_F3);
+    EXPECT_TRUE(checked(np::kFirstNoteButton + 1)) << "F3: dotted half";
+    EXPECT_TRUE(checked(np::kDotButton));
+    host.press(VK_F11);
+    EXPECT_TRUE(checked(np::kFirstNoteButton + 1)) << "F11: a triplet of the half note";
+    EXPECT_FALSE(checked(np::kDotButton));
+    EXPECT_EQ(tuplet(), 1) << "the list shows 3";
+    host.press(VK_F8);
+    EXPECT_TRUE(checked(np::kFirstNoteButton + 3)) << "F8: eighth note, no tuplet";
+    EXPECT_EQ(tuplet(), 0);
+    host.press(VK_F2, {VK_SHIFT});
+    EXPECT_TRUE(checked(np::kFirstDynamicButton + 0)) << "Shift+F2: ppp";
+
+    // Lo C Maj on all strings: five notes an eighth long (gate 100) with
+    // the velocity ppp set, and the song position one eighth on.
+    host.press('L');
+    host.press('8');
+    const lyra::host::Block* block = song().song().block(guitar, verse);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->events.size(), 5u);
+    for (const auto& [key, event] : block->events) {
+        EXPECT_EQ(event.value, 240u);
+        EXPECT_EQ(event.data2, np::kDynamicVelocity[0]);
+    }
+    EXPECT_EQ(song().songPosition(), 240);
+}
+
+TEST(ChordFrameRegistry, WithAnEmptyPaletteKeyThePageDoesNotOpen) {
+    lyra::test::PageHost::Options options;
+    options.noteComponent = false;
+    PageHost host(options);
+    ASSERT_TRUE(host.loaded());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Meridian\\LYRA\\NotePalette", 0, nullptr, 0, KEY_WRITE,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(host.open(), E_UNEXPECTED);
+    EXPECT_EQ(host.pageWindow(), nullptr);
+    EXPECT_EQ(GetWindow(host.hostWindow(), GW_CHILD), nullptr) << "nothing of the page is left";
+
+    // Registered, the next activation opens it.
+    ASSERT_EQ(lyra::test::RegisterNotePalette(), S_OK);
+    EXPECT_EQ(host.activate(), S_OK);
+    EXPECT_NE(host.pageWindow(), nullptr);
+}
+
+// Pictures of the whole page for the documentation, in English and
+// Japanese, the palette docked and floating. LYRA_CHORD_SCREENSHOTS names
+// the folder (docs/); else a scratch folder.
+class ChordPagePictures : public testing::TestWithParam<lyra::Language> {};
+
+TEST_P(ChordPagePictures, DockedAndFloating) {
+    lyra::test::PageHost::Options options;
+    options.language = GetParam();
+    options.hostRect = RECT{20, 20, 20 + 470, 20 + 560};
+    PageHost host(options);
+    ASSERT_TRUE(host.loaded());
+    const DWORD guitar = host.song().addTrack({SEQKIND_MIDI, u"Guitar", 0, 0});
+    host.song().addBlock(guitar, {SEQKIND_MIDI, 0, 7680, u"Verse"});
+    host.song().addBlock(guitar, {SEQKIND_MIDI, 7680, 15360, u""});
+    ASSERT_EQ(host.open(), S_OK);
+    lyra::test::ScratchDir scratch{"lyra-chord-page-pictures"};
+    const char* out = std::getenv("LYRA_CHORD_SCREENSHOTS");
+    const std::filesystem::path folder = out ? std::filesystem::path(out) : scratch.path();
+    const std::string suffix = GetParam() == lyra::Language::Japanese ? "-ja" : "-en";
+    const auto docked = folder / ("chord-page-docked" + suffix + ".png");
+    EXPECT_TRUE(host.screenshot(docked));
+    EXPECT_TRUE(std::filesystem::exists(docked));
+
+    // A double click on the palette's gripper floats it; moved by its
+    // caption below the page.
+    RECT bar{};
+    GetWindowRect(host.child(np::kFirstNoteButton), &bar);
+    const POINT gripper{bar.left - 6, bar.top + 4};
+    host.click(gripper);
+    host.click(gripper);
+    host.advance(100);
+    const std::vector<HWND> popups = host.popups();
+    ASSERT_FALSE(popups.empty()) << "the palette floats in a frame of its own";
+    RECT frame{};
+    GetWindowRect(popups.front(), &frame);
+    host.moveMouse(POINT{frame.left + 60, frame.top + 4});
+    lyra::injectMouseButton(lyra::MouseButton::Left, true);
+    lyra::injectMouseMove(POINT{frame.left + 90, frame.top + 360});
+    lyra::injectMouseButton(lyra::MouseButton::Left, false);
+    host.pump();
+    const auto floating = folder / ("chord-page-floating" + suffix + ".png");
+    EXPECT_TRUE(host.screenshot(floating));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordPagePictures,
+                         testing::Values(lyra::Language::English, lyra::Language::Japanese));
+
+} // namespace
