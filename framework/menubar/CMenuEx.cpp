@@ -92,7 +92,10 @@ void CMenuEx::MeasureItem(LPMEASUREITEMSTRUCT mis) {
         m_nWidestLabel = std::max(m_nWidestLabel, measure(dc, label).cx + 4);
         m_nWidestKey = std::max(m_nWidestKey, measure(dc, key).cx + 4);
     }
-    mis->itemWidth = static_cast<UINT>(m_sizeImage.cx + m_nGap + m_nWidestLabel + m_nWidestKey);
+    // The label starts right of the image column, the key text ends 16
+    // pixels from the right edge (room for a sub-menu's arrow), and a gap
+    // keeps the widest label clear of the widest key.
+    mis->itemWidth = static_cast<UINT>(m_sizeImage.cx + 6 + m_nWidestLabel + m_nGap + m_nWidestKey + 16);
     mis->itemHeight = static_cast<UINT>(std::max(::GetSystemMetrics(SM_CYMENU), m_sizeImage.cy + 4));
 }
 
