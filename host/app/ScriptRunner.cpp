@@ -157,6 +157,13 @@ Target resolve(HostApp& app, const std::string& name) {
             return notOpen(name);
         return {p->hwnd(), {}};
     }
+    if (sameText(palette, "dialog")) {
+        const Target dialog = resolve(app, "dialog");
+        if (!dialog.hwnd)
+            return dialog;
+        const HWND hwnd = controlIn(dialog.hwnd, static_cast<int>(*control));
+        return hwnd ? Target{hwnd, {}} : Target{nullptr, "the dialog has no control " + id};
+    }
     PaletteWindow* p = palette.empty() ? app.frontPalette() : app.findPalette(palette);
     if (!p || !IsWindowVisible(p->hwnd()))
         return palette.empty() ? Target{nullptr, "no palette is open"} : notOpen(palette);

@@ -13,7 +13,8 @@
 //   position TICKS | play | stop | advance MS | wait MS
 //   screenshot FILE [TARGET] | dump [FILE] | state TARGET
 // TARGET: "host" (or host/view, host/tracks, host/transport, host/menu), a
-// palette by name, a control id in the front palette, or PALETTE/ID. X and
+// palette by name, a control id in the front palette, PALETTE/ID, "dialog"
+// (the open modal dialog) or dialog/ID (a control in it). X and
 // Y are client coordinates of the target; without them its centre.
 // TRACK is the track's index in the song (0 is the conductor track), NOTE
 // the index of a note of that track in time order.

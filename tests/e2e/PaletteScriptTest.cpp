@@ -125,6 +125,33 @@ TEST(PaletteScript, ALyraSongBringsBackThePalettesWithTheirStoredDocuments) {
     EXPECT_NE(tree.find("inner DOCPARAMS 01000000"), std::string::npos) << tree;
 }
 
+TEST(PaletteScript, AKeyChangedInTheShortcutKeyDialogIsTheKeyThatWorks) {
+    ScriptRun run;
+    // Slurline's Setup > Shortcut Key opens the modal dialog; the lines after
+    // it pick genre "etc.", the command Insert, press J in the key field, OK.
+    const RunResult r = run.run("select 3 2\n"
+                                "palette slurline\n"
+                                "click slurline/1503 40 8\n"
+                                "key Alt+S\nkey S\n"
+                                "state dialog\n"
+                                "click dialog/13001 20 45\n"
+                                "state dialog/13001\n"
+                                "click dialog/13002 40 38\n"
+                                "click dialog/13003\nkey J\n"
+                                "click dialog/1\n"
+                                "click slurline/1503 40 8\n"
+                                "key I\nstate host\n"
+                                "key J\nstate host\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("dialog: title=\"Shortcut Key dialog\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("item=\"etc.\""), std::string::npos) << r.out;
+    const auto afterI = r.out.find("host: "), afterJ = r.out.find("host: ", afterI + 1);
+    ASSERT_NE(afterJ, std::string::npos) << r.out;
+    EXPECT_NE(r.out.substr(afterI, afterJ - afterI).find("undo=\"\""), std::string::npos)
+        << "I no longer inserts: " << r.out;
+    EXPECT_NE(r.out.substr(afterJ).find("undo=\"Insert Pitch Bend\""), std::string::npos) << "J does: " << r.out;
+}
+
 } // namespace
 
 } // namespace lyra::test
