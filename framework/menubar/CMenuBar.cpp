@@ -335,12 +335,16 @@ void CMenuBar::PassClickOn(CPoint screen) {
     const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                   MAKELPARAM(static_cast<WORD>(hit), WM_LBUTTONDOWN));
+    // Sent, not posted: the release of this click is already queued, and a
+    // press handled after its release would leave the target waiting for a
+    // release that never comes (a button pressed for good, a drag that
+    // follows the mouse with no button down).
     if (hit == HTCLIENT) {
         POINT client = screen;
         ::ScreenToClient(target, &client);
-        ::PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        ::SendMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     } else {
-        ::PostMessage(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+        ::SendMessage(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
     }
 }
 

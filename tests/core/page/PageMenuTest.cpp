@@ -281,6 +281,24 @@ TEST(PageMenuBar, ANarrowPageWrapsTheMenuIntoRowsAndTheBandGrowsAboveTheView) {
     EXPECT_EQ(r.bottom - r.top, row) << "one row again";
 }
 
+// The menu bar holds the mouse while a drop-down is open; a click anywhere
+// else closes the menus and still does what it does there.
+TEST(PageMenuBar, AClickOnTheViewWhileAMenuIsOpenClosesItAndReachesTheButtonUnderIt) {
+    constexpr int IDC_ROOT_C = 4001;
+    constexpr int IDC_ROOT_E = 4005;
+    PageHost host(Palette::Chord);
+    ASSERT_EQ(host.open(), S_OK);
+    HWND e = host.child(IDC_ROOT_E);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(SendMessage(host.child(IDC_ROOT_C), BM_GETCHECK, 0, 0), BST_CHECKED);
+    host.press('E', {VK_MENU});
+    ASSERT_FALSE(host.popups().empty());
+    host.click(PageHost::centreOf(e));
+    EXPECT_TRUE(host.popups().empty()) << "the menu closed";
+    EXPECT_EQ(SendMessage(e, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click reached the root button";
+    EXPECT_EQ(SendMessage(host.child(IDC_ROOT_C), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 struct LookCase {
     Language language;
     const char16_t* step;
