@@ -157,6 +157,17 @@ void CNotePaletteBar::LoadValues(const ChordProfile& profile) {
     if (const std::optional<POINT> place = FloatingPalettePosition(profile, workArea); place && m_pOwnerFrame) {
         OnBarFloat();
         m_pOwnerFrame->FloatControlBar(this, CPoint(place->x, place->y), CBRS_ALIGN_LEFT);
+        // The place is the bar's own top-left, as the frame stores it: the
+        // floating frame moves by the bar's offset inside it, so the palette
+        // comes back where it was instead of one caption lower each time.
+        CFrameWnd* floating = GetParentFrame();
+        if (IsFloating() && floating && floating != m_pOwnerFrame) {
+            CRect bar, frame;
+            GetWindowRect(&bar);
+            floating->GetWindowRect(&frame);
+            floating->SetWindowPos(nullptr, place->x - (bar.left - frame.left), place->y - (bar.top - frame.top), 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
 }
 
@@ -188,6 +199,20 @@ CSize CNotePaletteBar::CalcFixedLayout(BOOL, BOOL bHorz) {
 
 CSize CNotePaletteBar::CalcDynamicLayout(int, DWORD dwMode) {
     return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
+}
+
+BOOL CNotePaletteBar::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hWnd) {
+        const HWND focus = ::GetFocus();
+        char name[16] = {};
+        if (focus && pMsg->hwnd == focus && ::IsChild(m_hWnd, focus) && ::GetClassName(focus, name, sizeof name) &&
+            std::string(name) == "Edit") {
+            ::TranslateMessage(pMsg);
+            ::DispatchMessage(pMsg);
+            return TRUE;
+        }
+    }
+    return CTbToolBar::PreTranslateMessage(pMsg);
 }
 
 HRESULT CNotePaletteBar::Site::QueryInterface(REFIID riid, void** object) {

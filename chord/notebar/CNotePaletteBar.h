@@ -56,6 +56,10 @@ public:
     void OnBarDock() override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+    // While one of the component's fields has the focus its keys are the
+    // field's: they go to it here, before the page's shortcut keys would
+    // make digits and arrows into chord commands.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -167,8 +167,11 @@ DWORD CStrumlinePropertyPage::SelectedBlock() const {
 BOOL CStrumlinePropertyPage::IsRecording() { return m_recorder && m_recorder->IsActive(); }
 
 void CStrumlinePropertyPage::ChordViewStarted() {
-    const AppChordProfile profile = Profile();
+    AppChordProfile profile = Profile();
     m_wndNotePalette.LoadValues(profile);
+    // Floating, the palette's bar now sits at the stored place again.
+    if (m_wndNotePalette.m_hWnd && m_wndNotePalette.IsFloating())
+        SaveFloatingState(&m_wndNotePalette, TRUE);
 }
 
 // ---- the lists ---------------------------------------------------------------------------------

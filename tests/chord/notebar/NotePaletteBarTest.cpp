@@ -285,9 +285,8 @@ TEST_F(NotePaletteBarTest, AStoredFloatingPlaceOutsideTheWorkAreaComesBackInside
     bar().LoadValues(profile);
     pump();
     ASSERT_TRUE(bar().IsFloating());
-    CWnd* floating = bar().GetParentFrame();
-    ASSERT_NE(floating, nullptr);
-    EXPECT_EQ(windowRect(floating->m_hWnd).TopLeft(), CPoint(work.left, work.bottom - 20));
+    EXPECT_EQ(windowRect(bar().m_hWnd).TopLeft(), CPoint(work.left, work.bottom - 20))
+        << "the bar itself sits at the place, its floating frame around it";
     EXPECT_FALSE(bar().IsHorizontal()) << "a stored place floats the palette upright";
     EXPECT_EQ(GetFocus(), viewWindow());
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,131 @@ TEST_F(ChordFrameTest, TheNotePalettesKeysSetTheComponentAndKey8EntersItsNoteVal
         EXPECT_EQ(event.data2, np::kDynamicVelocity[0]);
     }
     EXPECT_EQ(song().songPosition(), 240);
+}
+
+TEST_F(ChordFrameTest, DigitsTypedIntoThePalettesFieldsAreTheFieldsNotChordKeys) {
+    const DWORD guitar = AddTrack(u"Guitar");
+    const DWORD verse = AddBlock(guitar, u"Verse");
+    ASSERT_EQ(host.open(), S_OK);
+    host.click(PageHost::centreOf(host.child(np::kVelocityEdit)));
+    host.press(VK_END);
+    host.press(VK_BACK);
+    host.press(VK_BACK);
+    host.press('6');
+    host.press('4');
+    host.press(VK_RETURN);
+    char text[8] = {};
+    GetWindowText(host.child(np::kVelocityEdit), text, sizeof text);
+    EXPECT_STREQ(text, "64");
+    EXPECT_TRUE(song().song().block(guitar, verse)->events.empty()) << "no key entered a chord";
+    EXPECT_EQ(song().songPosition(), 0);
+
+    // After Enter the keys are the page's again: 8 enters at velocity 64.
+    host.press('8');
+    ASSERT_FALSE(song().song().block(guitar, verse)->events.empty());
+    EXPECT_EQ(song().song().block(guitar, verse)->events.begin()->second.data2, 64);
+}
+
+constexpr const char* kProfileKey = "Software\\MERIDIAN\\LYRA\\Strumline\\Strumline Setup";
+
+BOOL CALLBACK FindControl(HWND hwnd, LPARAM lParam) {
+    auto* found = reinterpret_cast<std::pair<int, HWND>*>(lParam);
+    if (GetDlgCtrlID(hwnd) == found->first) {
+        found->second = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The bar of the floating palette: the parent of the component's window in
+// the floating frame.
+HWND FloatingBar(PageHost& host) {
+    std::pair<int, HWND> found{np::kFirstNoteButton, nullptr};
+    EnumChildWindows(host.popups().front(), FindControl, reinterpret_cast<LPARAM>(&found));
+    return found.second ? GetParent(GetParent(found.second)) : nullptr;
+}
+
+void WriteProfileInt(const char* name, DWORD value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kProfileKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+std::optional<LONG> ReadProfileInt(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kProfileKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD value = 0, size = sizeof value, type = 0;
+    const LONG read = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS)
+        return std::nullopt;
+    return static_cast<LONG>(value);
+}
+
+TEST_F(ChordFrameTest, AStoredFloatingPlaceOutsideTheWorkAreaComesBackInsideAndStays) {
+    WriteProfileInt("NP Floating", 1);
+    WriteProfileInt("NP Float x", static_cast<DWORD>(-300));
+    WriteProfileInt("NP Float y", 5000);
+    ASSERT_EQ(host.open(), S_OK);
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    RECT bar{};
+    ASSERT_EQ(host.popups().size(), 1u) << "the palette floats";
+    GetWindowRect(FloatingBar(host), &bar);
+    EXPECT_EQ(bar.left, work.left);
+    EXPECT_EQ(bar.top, work.bottom - 20);
+    EXPECT_EQ(ReadProfileInt("NP Float x"), work.left);
+    EXPECT_EQ(ReadProfileInt("NP Float y"), work.bottom - 20);
+
+    // Closed and opened again, it floats at the same place.
+    ASSERT_EQ(host.deactivate(), S_OK);
+    EXPECT_TRUE(host.popups().empty()) << "the floating palette went with the page";
+    ASSERT_EQ(host.activate(), S_OK);
+    ASSERT_EQ(host.popups().size(), 1u);
+    GetWindowRect(FloatingBar(host), &bar);
+    EXPECT_EQ(bar.left, work.left);
+    EXPECT_EQ(bar.top, work.bottom - 20);
+}
+
+TEST_F(ChordFrameTest, TheViewMenuShowsAndHidesThePaletteWithItsCheckMark) {
+    ASSERT_EQ(host.open(), S_OK);
+    const HWND bar = GetParent(GetParent(host.child(np::kFirstNoteButton)));
+    ASSERT_TRUE(IsWindowVisible(bar));
+    RECT viewBefore{};
+    GetWindowRect(host.view(), &viewBefore);
+    // View > Note Palette, by Alt+V and the item's P.
+    host.press('V', {VK_MENU});
+    ASSERT_FALSE(host.initMenus().empty());
+    const HMENU viewMenu = host.initMenus().back();
+    EXPECT_EQ(GetMenuState(viewMenu, ID_NOTE_PALETTE, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    host.press('P');
+    EXPECT_FALSE(IsWindowVisible(bar));
+    RECT viewAfter{};
+    GetWindowRect(host.view(), &viewAfter);
+    EXPECT_LT(viewAfter.top, viewBefore.top) << "the view takes the palette's room";
+
+    host.press('V', {VK_MENU});
+    EXPECT_EQ(GetMenuState(host.initMenus().back(), ID_NOTE_PALETTE, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    host.press('P');
+    EXPECT_TRUE(IsWindowVisible(bar));
+}
+
+TEST_F(ChordFrameTest, ClosingThePageKeepsThePalettesValuesForTheNextOne) {
+    ASSERT_EQ(host.open(), S_OK);
+    host.press(VK_F5);             // dotted quarter
+    host.press(VK_F8, {VK_SHIFT}); // ff
+    ASSERT_EQ(host.deactivate(), S_OK);
+    EXPECT_EQ(ReadProfileInt("NP Note"), 2);
+    EXPECT_EQ(ReadProfileInt("NP Dot"), 1);
+    EXPECT_EQ(ReadProfileInt("NP Velo"), 6);
+    EXPECT_EQ(ReadProfileInt("NP Velo Value"), np::kDynamicVelocity[6]);
+    ASSERT_EQ(host.activate(), S_OK);
+    EXPECT_EQ(SendMessage(host.child(np::kFirstNoteButton + 2), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(host.child(np::kDotButton), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(host.child(np::kFirstDynamicButton + 6), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST(ChordFrameRegistry, WithAnEmptyPaletteKeyThePageDoesNotOpen) {
