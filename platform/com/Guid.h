@@ -9,6 +9,7 @@
 #include "platform/com/OleString.h"
 #include "platform/win32/WinError.h"
 
+#if !defined(_WIN32)
 struct GUID {
     DWORD Data1;
     WORD Data2;
@@ -38,6 +39,7 @@ constexpr GUID GUID_NULL{};
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
 inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
+#endif
 
 namespace lyra {
 
@@ -87,6 +89,7 @@ bool guidFromString(const std::string& text, GUID* out);
 
 } // namespace lyra
 
+#if !defined(_WIN32)
 // StringFromCLSID: the text form in task memory, which the caller frees with
 // CoTaskMemFree.
 HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text);
@@ -96,3 +99,4 @@ int StringFromGUID2(REFGUID g, LPOLESTR buffer, int cchMax);
 // CLSIDFromString: E_INVALIDARG (CO_E_CLASSSTRING on Windows) for bad text.
 HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+#endif

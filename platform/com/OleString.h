@@ -6,10 +6,14 @@
 
 #include "platform/win32/WinTypes.h"
 
+#if defined(_WIN32)
+#include <objbase.h>
+#else
 using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 using BSTR = OLECHAR*;
+#endif
 
 namespace lyra {
 

@@ -7,6 +7,9 @@
 
 #include "platform/com/Guid.h"
 
+#if defined(_WIN32)
+#include <unknwn.h>
+#else
 #define STDMETHOD(name) virtual HRESULT STDMETHODCALLTYPE name
 #define STDMETHOD_(type, name) virtual type STDMETHODCALLTYPE name
 #define PURE = 0
@@ -31,6 +34,7 @@ protected:
 
 inline constexpr IID IID_IUnknown = lyra::guid("{00000000-0000-0000-C000-000000000046}");
 inline constexpr IID IID_IClassFactory = lyra::guid("{00000001-0000-0000-C000-000000000046}");
+#endif
 
 // The IID of an interface type, for templates: each interface declares a
 // specialisation next to its definition.

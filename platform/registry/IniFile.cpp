@@ -160,7 +160,9 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
         std::lock_guard lock(cache().mutex);
         value = cachedFile(lyra::nativePath(fileName)).document.value(section, key);
     }
-    if (!value)
+    // An empty value counts as missing, as on the system; a value that is
+    // not a number reads as 0.
+    if (!value || value->empty())
         return static_cast<UINT>(defaultValue);
     std::string_view s = *value;
     bool negative = false;

@@ -5,6 +5,8 @@
 
 #include "platform/win32/WinTypes.h"
 
+#if !defined(_WIN32)
+
 using HRESULT = std::int32_t;
 using SCODE = HRESULT;
 
@@ -80,3 +82,5 @@ constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 // The calling thread's last error, as GetLastError reports it.
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+#endif

@@ -3,6 +3,15 @@
 // plug-ins use. Integer widths are those of Win32: DWORD and LONG are 32 bits
 // everywhere; pointer-sized types (WPARAM, LPARAM, handles) follow the build.
 
+#if defined(_WIN32)
+// Built for Windows, the system's own definitions are the reference; code
+// above the platform assumes no more of a type than they promise.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+
 #include <cstddef>
 #include <cstdint>
 
@@ -157,3 +166,5 @@ struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };
+
+#endif

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -18,8 +19,23 @@ public:
     // be made throws, which fails the test that asked for it.
     explicit ScratchDir(const std::string& prefix = "lyra-test") {
         std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+#if defined(_WIN32)
+        // No mkdtemp there: a new random name until one is created, which
+        // create_directory answers only for a directory that did not exist.
+        std::random_device seed;
+        for (int attempt = 0;; ++attempt) {
+            const std::string candidate = name.substr(0, name.size() - 6) + std::to_string(seed() % 1000000);
+            if (std::filesystem::create_directory(candidate)) {
+                name = candidate;
+                break;
+            }
+            if (attempt == 100)
+                throw std::runtime_error("cannot make a scratch directory " + name);
+        }
+#else
         if (!mkdtemp(name.data()))
             throw std::runtime_error("cannot make a scratch directory " + name);
+#endif
         path_ = name;
     }
     ~ScratchDir() {

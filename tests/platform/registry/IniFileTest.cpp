@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/registry/IniCases.h"
 #include "platform/registry/IniFile.h"
 #include "platform/registry/RegistryFixture.h"
 
@@ -32,37 +33,7 @@ protected:
 };
 
 TEST_F(IniFile, ReadsValuesAsTheSystemDoes) {
-    struct Case {
-        const char* text;
-        const char* section;
-        const char* key;
-        const char* fallback;
-        DWORD size;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"[Root0]\r\nType0=67,64,60,55,48,128,\r\n", "Root0", "Type0", "", 32, "67,64,60,55,48,128,"},
-        {"[Root0]\nType0=1,\n", "Root0", "Type0", "", 32, "1,"},                             // LF lines
-        {"[Root0]\nType0=1,\n", "rOOT0", "TYPE0", "", 32, "1,"},                             // any case
-        {"  [ Root0 ]  junk\n\t Type0 \t=  1, 2,  \r\n", "Root0", "Type0", "", 32, "1, 2,"}, // blanks
-        {"[S]\nk=\"  quoted  \"\n", "S", "k", "", 32, "  quoted  "},                         // one pair of quotes
-        {"[S]\nk='x'\n", "S", "k", "", 32, "x"},                                             //
-        {"[S]\nk=\"x'\n", "S", "k", "", 32, "\"x'"},                                         // quotes must match
-        {"[S]\nk=a=b\n", "S", "k", "", 32, "a=b"},                                           // first "=" splits
-        {"[S]\nk=abcdef\n", "S", "k", "", 4, "abc"},                                         // truncated
-        {"[S]\nk=abcdef\n", "S", "k", "", 1, ""},                                            //
-        {"[S]\nk=1\nk=2\n[S]\nk=3\n", "S", "k", "", 32, "1"},                                // first one counts
-        {"[S]\nother=1\n", "S", "k", "fallback  ", 32, "fallback"},                          // default, trimmed
-        {"[S]\nother=1\n", "S", "k", nullptr, 32, ""},                                       //
-        {"[S]\nother=1\n", "S", "k", "abcdef", 3, "ab"},                                     // default truncated
-        {"[T]\nk=1\n", "S", "k", "none", 32, "none"},                                        // no such section
-        {"k=1\n[S]\n", "S", "k", "none", 32, "none"},                                        // key before sections
-        {"[S]\n;k=1\nk\n", "S", "k", "none", 32, "none"},                                    // comment, no "="
-        {"[S]\nk=\n", "S", "k", "none", 32, ""},                                             // empty value
-        {"\xEF\xBB\xBF[S]\r\nk=v", "S", "k", "", 32, "v"},                                   // byte order mark
-        {"[S]\nk=コード\n", "S", "k", "", 32, "コード"},                                     // UTF-8 bytes
-    };
-    for (const Case& c : cases) {
+    for (const IniReadCase& c : kIniReadCases) {
         SCOPED_TRACE(c.text);
         writeFile(file_, c.text);
         lyra::clearIniFileCache();
@@ -77,23 +48,8 @@ TEST_F(IniFile, AMissingFileReadsAsEmpty) {
 }
 
 TEST_F(IniFile, ListsSectionAndKeyNamesEndedByTwoTerminators) {
-    writeFile(file_, "[Root0]\nType0=1\n type1 = 2\n[Root1]\n[root0]\nType9=3\n");
-    struct Case {
-        const char* section;
-        DWORD size;
-        std::string expected; // with the terminators
-        DWORD returned;
-    };
-    const Case cases[] = {
-        {nullptr, 64, std::string("Root0\0Root1\0\0", 13), 12},
-        {"ROOT0", 64, std::string("Type0\0type1\0\0", 13), 12},
-        {"Root1", 64, std::string("\0", 1), 0},
-        {"Nowhere", 64, std::string("\0", 1), 0},
-        {nullptr, 10, std::string("Root0\0Ro\0\0", 10), 8}, // the last name is cut
-        {nullptr, 7, std::string("Root0\0\0", 7), 5},
-        {nullptr, 6, std::string("Root\0\0", 6), 4},
-    };
-    for (const Case& c : cases) {
+    writeFile(file_, kIniListFile);
+    for (const IniListCase& c : kIniListCases) {
         SCOPED_TRACE(std::string(c.section ? c.section : "(sections)") + " size " + std::to_string(c.size));
         std::string buffer(c.size, '\x7f');
         EXPECT_EQ(GetPrivateProfileString(c.section, nullptr, "", buffer.data(), c.size, file_.c_str()), c.returned);
@@ -102,42 +58,13 @@ TEST_F(IniFile, ListsSectionAndKeyNamesEndedByTwoTerminators) {
 }
 
 TEST_F(IniFile, ReadsIntegersAsTheSystemDoes) {
-    writeFile(file_, "[S]\na=300\nb= -5\nc=12abc\nd=abc\ne=+7\nf=\n");
-    struct Case {
-        const char* key;
-        UINT expected;
-    };
-    const Case cases[] = {{"a", 300},     {"b", static_cast<UINT>(-5)}, {"c", 12}, {"d", 0}, {"e", 7}, {"f", 0},
-                          {"missing", 42}};
-    for (const Case& c : cases)
+    writeFile(file_, kIniIntFile);
+    for (const IniIntCase& c : kIniIntCases)
         EXPECT_EQ(GetPrivateProfileInt("S", c.key, 42, file_.c_str()), c.expected) << c.key;
 }
 
 TEST_F(IniFile, WritesChangeOnlyTheirOwnLineAndKeepTheRest) {
-    struct Case {
-        const char* before; // null: no file
-        const char* section;
-        const char* key;
-        const char* value;
-        const char* after;
-    };
-    const Case cases[] = {
-        {nullptr, "Root0", "Type0", "1,2,", "[Root0]\r\nType0=1,2,\r\n"},
-        {"; head\n[A]\nx=1\n; note\ny=2\n\n[B]\nz=3\n", "A", "x", "9",
-         "; head\r\n[A]\r\nx=9\r\n; note\r\ny=2\r\n\r\n[B]\r\nz=3\r\n"},
-        {"[Root0]\n  Type0 = 1\n", "ROOT0", "type0", "2", "[Root0]\r\nType0=2\r\n"}, // keeps the name's case
-        {"[A]\nx=1\n\n[B]\n", "A", "n", "5", "[A]\r\nx=1\r\nn=5\r\n\r\n[B]\r\n"},    // after the section's last key
-        {"[A]\n; only a comment\n[B]\n", "A", "k", "v", "[A]\r\nk=v\r\n; only a comment\r\n[B]\r\n"},
-        {"[A]\nx=1", "C", "k", "v", "[A]\r\nx=1\r\n[C]\r\nk=v\r\n"}, // new section at the end
-        {"junk\n[A]\nnot a key\nx=1\n", "A", "x", "2", "junk\r\n[A]\r\nnot a key\r\nx=2\r\n"},
-        {"[A]\nx=1\ny=2\n", "a", "X", nullptr, "[A]\r\ny=2\r\n"},              // null value deletes
-        {"[A]\nx=1\n;c\n[B]\ny=2\n", "A", nullptr, nullptr, "[B]\r\ny=2\r\n"}, // null key deletes
-        {"[A]\nx=1\n", "A", "y", nullptr, "[A]\nx=1\n"},                       // nothing to delete
-        {"[A]\nx=1\n", "A", "x", "1", "[A]\nx=1\n"},                           // same value, no rewrite
-        {"[A]\n", "A", " k ", "  v ", "[A]\r\nk=  v \r\n"},                    // value as given
-        {"\xEF\xBB\xBF[A]\n", "A", "k", "v", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
-    };
-    for (const Case& c : cases) {
+    for (const IniWriteCase& c : kIniWriteCases) {
         SCOPED_TRACE(c.before ? c.before : "(no file)");
         std::filesystem::remove(file_);
         if (c.before)
