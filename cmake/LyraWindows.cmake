@@ -75,5 +75,5 @@ if(LYRA_BUILD_TESTS)
   lyra_windows_tests(core_host_tests tests/core/host)
   # The platform's behaviour checked against the real API: the same tables
   # the stand-in's own tests use.
-  lyra_windows_tests(windows_oracle_tests tests/windows)
+  lyra_windows_tests(windows_oracle_tests tests/windows LIBS user32)
 endif()

@@ -4,6 +4,9 @@
 
 #include "platform/win32/WinTypes.h"
 
+// Built for Windows, all of it is the system's (WinTypes.h brings it in).
+#if !defined(_WIN32)
+
 // ---- virtual keys (letters and digits are their upper-case ASCII codes) ----------
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
@@ -160,3 +163,5 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor); // answers the previous one
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
+
+#endif

@@ -2,6 +2,7 @@
 // mouse routing.
 
 #include "platform/win32/input/Input.h"
+#include "KeyNameCases.h"
 #include "MessageSequence.h"
 #include "WindowFixture.h"
 #include "platform/win32/input/KeyboardLayout.h"
@@ -278,42 +279,7 @@ TEST_F(Input, KeypadKeysNavigateWhileNumLockIsOff) {
 }
 
 TEST_F(Input, KeyNamesAreTheUsLayoutsNames) {
-    struct Case {
-        UINT vk;
-        bool extended;
-        const char* name;
-    };
-    // The keys the shortcut-key texts name, gray twins by the extended bit.
-    const Case cases[] = {
-        {VK_DOWN, true, "Down"},
-        {VK_DOWN, false, "Num 2"},
-        {VK_UP, true, "Up"},
-        {VK_LEFT, true, "Left"},
-        {VK_RIGHT, true, "Right"},
-        {VK_HOME, true, "Home"},
-        {VK_HOME, false, "Num 7"},
-        {VK_END, true, "End"},
-        {VK_PRIOR, true, "Page Up"},
-        {VK_NEXT, true, "Page Down"},
-        {VK_INSERT, true, "Insert"},
-        {VK_DELETE, true, "Delete"},
-        {VK_DELETE, false, "Num Del"},
-        {VK_NUMLOCK, true, "Num Lock"},
-        {VK_NUMLOCK, false, "Pause"},
-        {VK_DIVIDE, false, "/"},
-        {VK_DIVIDE, true, "Num /"},
-        {VK_TAB, false, "Tab"},
-        {VK_CAPITAL, false, "Caps Lock"},
-        {VK_F2, false, "F2"},
-        {VK_F12, false, "F12"},
-        {'1', false, "1"},
-        {'Z', false, "Z"},
-        {VK_RETURN, false, "Enter"},
-        {VK_SPACE, false, "Space"},
-        {VK_ESCAPE, false, "Esc"},
-        {VK_BACK, false, "Backspace"},
-    };
-    for (const Case& c : cases) {
+    for (const KeyNameCase& c : kKeyNameCases) {
         const UINT scan = MapVirtualKey(c.vk, MAPVK_VK_TO_VSC);
         ASSERT_NE(scan, 0u) << c.name;
         char name[31];
