@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/page/CBlankView.h"
 #include "core/page/CPlugPropPage.h"
+#include "platform/afx/CView.h"
 #include "platform/afx/file/CArchive.h"
 #include "platform/win32/Windows.h"
 #include "platform/win32/input/Input.h"
@@ -30,6 +30,12 @@ public:
     }
 };
 
+// A view that shows the document and nothing else.
+class EmptyView : public CView {
+    DECLARE_DYNCREATE(EmptyView)
+};
+IMPLEMENT_DYNCREATE(EmptyView, CView)
+
 // What a palette's page does with the shared operations; the block list is
 // made as the chord page makes it.
 class TestPage : public CPlugPropPage {
@@ -38,7 +44,7 @@ public:
     std::vector<std::pair<DWORD, DWORD>> selected;
 
     BOOL CreatePage(HWND parent, const RECT* rect) override {
-        return CreatePageWindow(parent, rect, doc, RUNTIME_CLASS(CBlankView));
+        return CreatePageWindow(parent, rect, doc, RUNTIME_CLASS(EmptyView));
     }
     BOOL DestroyPage() override {
         DestroyPageWindow(doc);
