@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "framework/shortcut/DialogScript.h"
+#include "framework/shortcut/ShortcutKeyIds.h"
 #include "host/transport/Transport.h"
 #include "platform/afx/AfxPriv.h"
 #include "platform/win32/CommCtrl.h"
@@ -157,6 +160,66 @@ TEST_F(SlurlinePage, UndoAndRedoWaitWhileAnAuditionPlays) {
     EXPECT_EQ(events(), 1u);
 }
 
+TEST_F(SlurlinePage, TheEditMenuShowsUndoAndRedoDisabledWhileAnAuditionPlays) {
+    constexpr UINT kUndo = 57643;
+    constexpr UINT kRedo = 57644;
+    // A step to undo and one to redo.
+    click(kInsert);
+    click(kInsert);
+    host.press('Z', {VK_CONTROL});
+    ASSERT_EQ(host.song().undoDepth(), 1u);
+    ASSERT_EQ(host.song().redoDepth(), 1u);
+    // The Edit menu as the user opens it; what its items say then.
+    const auto editMenu = [&] {
+        host.press('E', {VK_MENU});
+        EXPECT_FALSE(host.popups().empty()) << "the drop-down is open";
+        EXPECT_FALSE(host.initMenus().empty());
+        struct Item {
+            bool grayed;
+            std::string text;
+        };
+        std::vector<Item> items;
+        if (!host.initMenus().empty()) {
+            const HMENU menu = host.initMenus().back();
+            for (UINT id : {kUndo, kRedo}) {
+                char text[128] = {};
+                GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+                items.push_back({(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0, text});
+            }
+        }
+        return items;
+    };
+    const auto before = editMenu();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_FALSE(before[0].grayed);
+    EXPECT_FALSE(before[1].grayed);
+    host.press(VK_ESCAPE);
+    host.press(VK_ESCAPE);
+    ASSERT_TRUE(host.popups().empty());
+
+    click(kMonitor);
+    ASSERT_TRUE(host.song().transport().playing());
+    const auto during = editMenu();
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_TRUE(during[0].grayed) << during[0].text;
+    EXPECT_TRUE(during[1].grayed) << during[1].text;
+    // The mnemonic of a disabled item chooses nothing.
+    host.press('U');
+    host.press(VK_ESCAPE);
+    host.press(VK_ESCAPE);
+    EXPECT_TRUE(host.song().transport().playing()) << "the audition still plays";
+    click(kMonitor);
+    ASSERT_FALSE(host.song().transport().playing());
+    EXPECT_EQ(host.song().undoDepth(), 1u);
+
+    const auto after = editMenu();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_FALSE(after[0].grayed);
+    EXPECT_EQ(after[0].text.rfind("&Undo ", 0), 0u) << after[0].text;
+    host.press(VK_ESCAPE);
+    host.press(VK_ESCAPE);
+}
+
 TEST_F(SlurlinePage, TheHostWindowGoingInactiveStopsTheAuditionAndTakesItBack) {
     const std::size_t before = events();
     click(kMonitor);
@@ -207,6 +270,88 @@ TEST_F(SlurlinePage, TheZoomButtonsFollowThePagesIdleUpdates) {
     click(kZoomOut);
     idlePass();
     EXPECT_TRUE(IsWindowEnabled(host.child(kZoomIn)));
+}
+
+// The Shortcut Key dialog's lists, clicked where the user sees a name.
+void clickListed(HWND dialog, int id, const std::string& name) {
+    HWND list = GetDlgItem(dialog, id);
+    const bool genres = id == static_cast<int>(IDC_SK_GENRES);
+    const int n = static_cast<int>(SendMessage(list, genres ? LB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        RECT r{};
+        if (genres) {
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        } else {
+            LVITEM item{};
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            r.left = LVIR_BOUNDS;
+            SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        }
+        if (name != text)
+            continue;
+        POINT p{r.left + 4, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        lyra::injectClick(p);
+        return;
+    }
+    ADD_FAILURE() << "no " << name << " listed";
+}
+
+// The dialog's script starts once the dialog is there.
+shortcut_test::DialogScript* g_script = nullptr;
+LRESULT CALLBACK startScriptOnInit(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_INITDIALOG && g_script && GetDlgItem(sent->hwnd, IDC_SK_HOTKEY))
+        g_script->start();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Connect (1525) and Add (57668) have no keys until the user gives them
+// some in the Shortcut Key dialog; those keys then toggle the buttons.
+TEST_F(SlurlinePage, KeysTheUserGivesConnectAndAddToggleTheButtons) {
+    shortcut_test::DialogScript script;
+    script.then([](HWND d) { clickListed(d, IDC_SK_GENRES, "etc."); });
+    script.then([](HWND d) { clickListed(d, IDC_SK_COMMANDS, "Connect"); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDC_SK_HOTKEY); });
+    script.then([](HWND) { lyra::injectKeyPress('C'); });
+    script.then([](HWND d) { clickListed(d, IDC_SK_COMMANDS, "Add"); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDC_SK_HOTKEY); });
+    script.then([](HWND) { lyra::injectKeyPress('A'); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDOK); });
+    g_script = &script;
+    HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, startScriptOnInit, nullptr, GetCurrentThreadId());
+    host.press('S', {VK_MENU}); // the Setup menu
+    host.press('S');            // "Shortcut Key..."
+    UnhookWindowsHookEx(hook);
+    g_script = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(host.settingsFile())) << "OK saved the keys";
+    const auto checked = [&](int id) { return SendMessage(host.child(id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    ASSERT_FALSE(checked(kConnect));
+    ASSERT_FALSE(checked(kAdd));
+
+    click(kFolders); // back in the page
+    host.site().translated.clear();
+    host.press('A');
+    EXPECT_TRUE(checked(kAdd));
+    host.press('A');
+    EXPECT_FALSE(checked(kAdd));
+    host.press('C');
+    EXPECT_TRUE(checked(kConnect));
+    // As a click on Connect: Add and the upright controls are disabled, and
+    // Add's key does nothing now.
+    EXPECT_FALSE(IsWindowEnabled(host.child(kAdd)));
+    EXPECT_FALSE(IsWindowEnabled(host.child(kVerticalOffsetEdit)));
+    host.press('A');
+    EXPECT_FALSE(checked(kAdd));
+    host.press('C');
+    EXPECT_FALSE(checked(kConnect));
+    EXPECT_TRUE(IsWindowEnabled(host.child(kAdd)));
+    EXPECT_FALSE(siteSawKeyDown('A'));
+    EXPECT_FALSE(siteSawKeyDown('C'));
 }
 
 struct FontCase {

@@ -71,9 +71,17 @@ TEST_F(CPbCurveTest, NotesSitOnePixelASemitoneFromTheCentreRowAndAreClippedAbove
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 140; ++x)
                 yellow += pixels[y * 300 + x] == kYellow || pixels[y * 300 + x] == kYellowOnGrey;
-        if (c.key > 164)
+        if (c.key > 164) {
             EXPECT_EQ(yellow, 0);
-        else
+            // Its outline (rows -6 and -4) would land on the form above the
+            // area: the form there is as plain as right of the note.
+            const COLORREF form = areaPixel(250, -5);
+            long marked = 0;
+            for (int y = -10; y < 0; ++y)
+                for (int x = 0; x < 80; ++x)
+                    marked += areaPixel(x, y) != form;
+            EXPECT_EQ(marked, 0);
+        } else
             EXPECT_GT(yellow, 150) << "an outline from x 0 to 75 (960 ticks)";
         close();
         SEQKEY key{track, block, note};
