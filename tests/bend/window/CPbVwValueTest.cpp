@@ -87,6 +87,23 @@ TEST_F(CPbVwValueTest, EditsSpinsAndSlidersShowOneValue) {
              pump();
          },
          "101", 99},
+        {"offset thumb dragged to the left end, below 0", IDC_PB_OFFSET_EDIT, IDC_PB_OFFSET_SLIDER,
+         [&] {
+             RECT thumb{}, track{};
+             SendMessage(item(IDC_PB_OFFSET_SLIDER), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+             GetWindowRect(item(IDC_PB_OFFSET_SLIDER), &track);
+             const POINT grab{track.left + (thumb.left + thumb.right) / 2, track.top + (thumb.top + thumb.bottom) / 2};
+             lyra::injectMouseMove(grab);
+             lyra::injectMouseButton(lyra::MouseButton::Left, true);
+             pump();
+             lyra::injectMouseMove(POINT{track.left - 40, grab.y});
+             pump();
+             EXPECT_EQ(textOf(IDC_PB_OFFSET_EDIT), "-3840") << "while the thumb is held";
+             lyra::injectMouseButton(lyra::MouseButton::Left, false);
+             pump();
+             lyra::advanceClock(1000);
+         },
+         "-3840", -3840},
         {"upright offset spin down", IDC_PB_VOFFSET_EDIT, IDC_PB_VOFFSET_SLIDER,
          [&] { clickArrow(IDC_PB_VOFFSET_SPIN, false); }, "-1", 1},
     };
@@ -125,6 +142,10 @@ TEST_F(CPbVwValueTest, ValuesMoveTheCurveAndResetBringsItBack) {
     // 12288 + 2047 = 14335: row 26 instead of 50.
     EXPECT_EQ(areaPixel(40, 50), RGB(0, 0, 0));
     EXPECT_EQ(areaPixel(40, 26), green);
+    // The centre point keeps its value: the curve still falls to the centre
+    // row at x = 118, not to the lifted 10239 (row 75).
+    EXPECT_EQ(areaPixel(118, 90), green);
+    EXPECT_EQ(areaPixel(118, 110), RGB(0, 0, 0));
     click(IDC_PB_RESET);
     EXPECT_EQ(areaPixels(), start);
 }
