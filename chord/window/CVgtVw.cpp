@@ -14,7 +14,6 @@
 #include "platform/afx/gdi/CPaintDC.h"
 #include "platform/afx/gdi/ScopedSelection.h"
 #include "platform/win32/Windows.h"
-#include "platform/win32/resource/Resources.h"
 
 namespace strumline {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "chord/profile/AppChordProfile.h"
 #include "chord/view/ChordInput.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/player/HostPlayer.h"
+#include "host/song/Song.h"
 #include "support/PageHost.h"
 
 namespace {
@@ -73,6 +75,46 @@ TEST_P(ChordPageView, ClicksAndThePagesKeysChooseTheChord) {
     EXPECT_EQ(GetFocus(), host.child(kFirstRoot + 8));
     host.press(VK_TAB);
     EXPECT_EQ(GetFocus(), host.child(kFirstType + 19)) << "Tab: from the root to the type";
+}
+
+// A key held in the page: the chord sounds while it is down and goes into
+// the frame's selected track and block when it comes up, through the page's
+// keyboard translation both ways; with Alt the system keys do the same and
+// add the chord name.
+TEST_P(ChordPageView, AHeldKeySoundsUntilItsReleaseEntersTheChord) {
+    ASSERT_EQ(host.close(), S_OK);
+    lyra::host::SeqHost& song = host.song();
+    const DWORD guitar = song.addTrack({SEQKIND_MIDI, u"Guitar", 0, 0});
+    const DWORD verse = song.addBlock(guitar, {SEQKIND_MIDI, 0, 7680, u"Verse"});
+    ASSERT_EQ(host.open(), S_OK);
+    host.press('L'); // Lo C Maj: five strings
+    auto hold = [&](UINT vk, bool down) {
+        lyra::injectKey(vk, down);
+        host.pump();
+    };
+    auto notes = [&] { return song.song().block(guitar, verse)->events.size(); };
+
+    hold('8', true);
+    EXPECT_EQ(song.playerObject().soundingNotes(), 5u) << "sounding while held";
+    EXPECT_EQ(notes(), 0u);
+    hold('8', false);
+    EXPECT_EQ(song.playerObject().soundingNotes(), 0u);
+    EXPECT_EQ(notes(), 5u);
+    EXPECT_EQ(song.undoDepth(), 1u);
+    EXPECT_EQ(song.songPosition(), 480);
+
+    hold(VK_MENU, true);
+    hold('8', true);
+    EXPECT_EQ(song.playerObject().soundingNotes(), 5u);
+    hold('8', false);
+    hold(VK_MENU, false);
+    EXPECT_EQ(notes(), 10u);
+    EXPECT_EQ(song.songPosition(), 960);
+    size_t names = 0;
+    for (const auto& [key, event] : song.song().block(song.conductorTrack(), song.conductorBlock())->events)
+        names += event.kind == SEQEV_META && event.dataLength() >= 8 && event.bytes[1] == 0x43;
+    EXPECT_EQ(names, 1u) << "Alt: the chord name too";
+    EXPECT_TRUE(host.popups().empty()) << "releasing Alt after a key opens no menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordPageView,
