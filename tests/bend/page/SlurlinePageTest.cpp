@@ -237,6 +237,17 @@ TEST_F(SlurlinePage, TheHostWindowGoingInactiveStopsTheAuditionAndTakesItBack) {
     DestroyWindow(other);
 }
 
+TEST_F(SlurlinePage, ClosingThePageDuringAnAuditionStopsItAndTakesItBack) {
+    const std::size_t before = events();
+    click(kMonitor);
+    ASSERT_TRUE(host.song().transport().playing());
+    ASSERT_GT(events(), before);
+    ASSERT_EQ(host.close(), S_OK);
+    EXPECT_FALSE(host.song().transport().playing());
+    EXPECT_EQ(events(), before);
+    EXPECT_EQ(host.song().undoDepth(), 0u);
+}
+
 TEST_F(SlurlinePage, ConnectAndAddAreKeptForTheNextOpening) {
     click(kAdd);
     click(kConnect);
