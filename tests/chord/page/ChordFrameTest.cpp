@@ -15,7 +15,9 @@
 #include "host/notepalette/NotePaletteComponent.h"
 #include "host/notepalette/NotePaletteLayout.h"
 #include "host/song/SongSnapshot.h"
+#include "host/transport/Transport.h"
 #include "platform/registry/Registry.h"
+#include "platform/win32/CommCtrl.h"
 #include "support/NotePaletteServer.h"
 #include "support/PageHost.h"
 
@@ -340,6 +342,67 @@ TEST_F(ChordFrameTest, ClosingThePageKeepsThePalettesValuesForTheNextOne) {
     EXPECT_EQ(SendMessage(host.child(np::kFirstNoteButton + 2), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessage(host.child(np::kDotButton), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessage(host.child(np::kFirstDynamicButton + 6), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(ChordFrameTest, RecordChordPlaysTheSongAndSwitchingToAnotherWindowStopsIt) {
+    const DWORD guitar = AddTrack(u"Guitar");
+    AddBlock(guitar, u"Verse");
+    ASSERT_EQ(host.open(), S_OK);
+    host.press('R', {VK_MENU});
+    EXPECT_TRUE(song().transport().playing()) << "Alt+R starts the song";
+    host.press('R', {VK_MENU});
+    EXPECT_FALSE(song().transport().playing()) << "and again stops it";
+
+    host.press('R', {VK_MENU});
+    ASSERT_TRUE(song().transport().playing());
+    // Another application's window becomes active: the host's window hears
+    // it, the page with it, and recording ends with the song stopped.
+    const HWND other = CreateWindowEx(0, "Static", "Other", WS_POPUP | WS_VISIBLE, 600, 500, 80, 40, nullptr, nullptr,
+                                      nullptr, nullptr);
+    SetActiveWindow(other);
+    host.pump();
+    EXPECT_FALSE(song().transport().playing());
+    DestroyWindow(other);
+}
+
+BOOL CALLBACK FindToolbar(HWND hwnd, LPARAM lParam) {
+    char name[32] = {};
+    GetClassName(hwnd, name, sizeof name);
+    // The palette's bar is a toolbar too, but without buttons.
+    if (std::string(name) == "ToolbarWindow32" && SendMessage(hwnd, TB_BUTTONCOUNT, 0, 0) > 0) {
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(ChordFrameTest, TheToolbarsButtonsShowTheirCommandsAndTips) {
+    ASSERT_EQ(host.open(), S_OK);
+    HWND toolbar = nullptr;
+    EnumChildWindows(host.pageWindow(), FindToolbar, reinterpret_cast<LPARAM>(&toolbar));
+    ASSERT_NE(toolbar, nullptr) << "toolbar 4013 sits in the rebar";
+    ASSERT_EQ(SendMessage(toolbar, TB_BUTTONCOUNT, 0, 0), 4);
+    const UINT commands[] = {ID_OPEN_USER_CHORDS, ID_SAVE_USER_CHORDS, 0, ID_RECORD_CHORD};
+    for (int i = 0; i < 4; ++i) {
+        TBBUTTON button{};
+        SendMessage(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+        EXPECT_EQ(static_cast<UINT>(button.idCommand), commands[i]) << i;
+    }
+    RECT r{};
+    SendMessage(toolbar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const POINT record{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    host.moveMouse(record);
+    host.moveMouse(POINT{record.x + 1, record.y});
+    host.advance(150);
+    bool shown = false;
+    for (HWND popup : host.popups()) {
+        char name[32] = {};
+        GetClassName(popup, name, sizeof name);
+        if (std::string(name) == "tooltips_class32")
+            shown = true;
+    }
+    EXPECT_TRUE(shown) << "the Record Chord button's tip shows";
 }
 
 TEST(ChordFrameRegistry, WithAnEmptyPaletteKeyThePageDoesNotOpen) {
