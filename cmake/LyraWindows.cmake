@@ -66,6 +66,14 @@ function(lyra_windows_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
+# User chord files over the system's INI functions, and the number reading
+# they share with the edit boxes.
+lyra_sources(text_sources ${PROJECT_SOURCE_DIR}/framework/text)
+lyra_sources(userchord_sources ${PROJECT_SOURCE_DIR}/chord/userchord)
+add_library(strumline_userchord STATIC ${text_sources} ${userchord_sources})
+target_include_directories(strumline_userchord PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(strumline_userchord PUBLIC strumline_model)
+
 if(LYRA_BUILD_TESTS)
   foreach(dir ${model_dirs})
     lyra_windows_tests(chord_${dir}_tests tests/chord/${dir} LIBS strumline_model)
@@ -73,6 +81,8 @@ if(LYRA_BUILD_TESTS)
   # The host records, compiled by a real 32-bit Windows compiler against the
   # system's headers: SeqRecords.h asserts their published sizes and offsets.
   lyra_windows_tests(core_host_tests tests/core/host)
+  lyra_windows_tests(framework_text_tests tests/framework/text LIBS strumline_userchord)
+  lyra_windows_tests(chord_userchord_tests tests/chord/userchord LIBS strumline_userchord)
   # The platform's behaviour checked against the real API: the same tables
   # the stand-in's own tests use.
   lyra_windows_tests(windows_oracle_tests tests/windows LIBS user32)

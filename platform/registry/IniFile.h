@@ -19,6 +19,7 @@
 // the section's key names, a null section the section names, each
 // terminated and the list ended by a second terminator; a list that does
 // not fit is cut and ends in two terminators, and size - 2 is returned.
+#if !defined(_WIN32)
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName);
 
@@ -34,10 +35,16 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 // ";" in a key, "]" in a section) are refused with ERROR_INVALID_PARAMETER.
 // FALSE with GetLastError when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+#endif
 
 namespace lyra {
 
 // Forgets every file kept in memory (tests).
+#if defined(_WIN32)
+// The system reads a private profile afresh on every call: nothing to drop.
+inline void clearIniFileCache() {}
+#else
 void clearIniFileCache();
+#endif
 
 } // namespace lyra
