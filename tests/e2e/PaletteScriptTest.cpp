@@ -40,6 +40,13 @@ std::multiset<Line> readMidi(ScriptRun& run, const std::string& path) {
     return out;
 }
 
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 std::vector<Line> minus(const std::multiset<Line>& a, const std::multiset<Line>& b) {
     std::vector<Line> out;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
@@ -52,6 +59,39 @@ const char* const kBend = "select 3 2\n"
                           "click slurline/1503 40 8\n"
                           "click slurline/1522\n"
                           "state host\n";
+
+TEST(PaletteScript, KeyEightEntersTheChordOnEveryStringAsOneUndoStep) {
+    ScriptRun run;
+    const RunResult r = run.run("palette strumline\n"
+                                "position 13440\n"                             // the last bar
+                                "click strumline/4010\nclick strumline/4024\n" // A, m
+                                "key 8\n"
+                                "state host\n"
+                                "dump\n"
+                                "menu host Edit/Undo\n"
+                                "state host\n"
+                                "dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // One step named as the palette names it; the position moved on by the
+    // note palette's value, a quarter.
+    EXPECT_NE(r.out.find("host: position=008:02:000 time=0:14.500 playing=0 selected=0 undo=\"イベント挿入\""),
+              std::string::npos)
+        << r.out;
+    const auto second = r.out.find("host: ", r.out.find("host: ") + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    const std::string entered = r.out.substr(0, second);
+    // A minor, open position: the five sounding strings, each on its own
+    // channel (string 1 on channel 1), a quarter (480 ticks) long at the note
+    // palette's velocity; the sixth string is muted.
+    for (const char* note : {"note      A4   ( 69) vel  88 len 480  ch 1", "note      E4   ( 64) vel  88 len 480  ch 2",
+                             "note      C4   ( 60) vel  88 len 480  ch 3", "note      A3   ( 57) vel  88 len 480  ch 4",
+                             "note      E3   ( 52) vel  88 len 480  ch 5"})
+        EXPECT_NE(entered.find(std::string("8:1:000  ") + note), std::string::npos) << note << "\n" << entered;
+    EXPECT_EQ(count(entered, "vel  88 len 480"), 5u);
+    // Undone in one step: the song as it was.
+    const std::string original = run.command(std::string(LYRA_BIN_DIR "/lyra dump ") + kDemo).out;
+    EXPECT_EQ(r.out.substr(r.out.find('\n', second) + 1), original);
+}
 
 TEST(PaletteScript, SlurlineBendsTheNoteSelectedInTheSongViewAndNothingElse) {
     ScriptRun run;
