@@ -39,7 +39,7 @@ void setUp() {
         setManualClock(true);
         Desktop::instance().setSize(1600, 900);
         CoInitialize(nullptr);
-        for (const char* name : {"libStrumline.so", "libSlurline.so"}) {
+        for (const char* name : {"libStrumline.so", "libSlurline.so", "libNotePalette.so"}) {
             const std::string path = std::string(LYRA_BIN_DIR "/") + name;
             if (void* library = dlopen(path.c_str(), RTLD_NOW))
                 if (auto reg = reinterpret_cast<DllRegisterServerFn>(dlsym(library, "DllRegisterServer")))
