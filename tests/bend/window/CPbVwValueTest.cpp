@@ -174,6 +174,10 @@ TEST_F(CPbVwValueTest, ZoomButtonsChangeTheSpanAndFollowTheIdleUpdate) {
     click(IDC_PB_ZOOMIN); // 3840 - 960: 1920 at x = 200
     EXPECT_EQ(columnsOf(25, green).front(), 199);
     click(IDC_PB_ZOOMIN); // 1920: the rise at the right edge
+    // The end marker (2560) now lies right of the area: it is not drawn,
+    // not even at the edge; the start marker still is.
+    EXPECT_TRUE(columnsOf(150, RGB(255, 0, 0)).empty());
+    EXPECT_EQ(columnsOf(150, RGB(0, 0, 255)), (std::vector<int>{0}));
     idleUpdate();
     EXPECT_TRUE(IsWindowEnabled(item(IDC_PB_ZOOMIN))) << "enabled while the span is at least 2 × R";
     click(IDC_PB_ZOOMIN); // 960
