@@ -106,7 +106,8 @@ std::string checkOptions(int argc, char** argv) {
     for (int i = (frame || gallery) ? 2 : 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--screenshot" || ((frame || gallery) && a == "--lang")) {
-            if (i + 1 >= argc)
+            // "--screenshot --gallery" names no file "--gallery".
+            if (i + 1 >= argc || (argv[i + 1][0] == '-' && argv[i + 1][1] != '\0'))
                 return a + " needs a value";
             const std::string value = argv[++i];
             if (a == "--lang" && value != "en" && value != "ja")

@@ -101,12 +101,14 @@ struct Arguments {
     }
 };
 
+bool looksLikeOption(std::string_view a) { return a.size() > 1 && a[0] == '-'; }
+
 int parse(std::string_view command, std::span<char*> args, std::span<const std::string_view> valueOptions,
           Arguments* out) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+        if (optionsEnded || !looksLikeOption(a)) {
             out->files.emplace_back(a);
             continue;
         }
@@ -125,9 +127,11 @@ int parse(std::string_view command, std::span<char*> args, std::span<const std::
             known = known || o == name;
         if (!known)
             return usageError(command, "unknown option " + std::string(a));
+        // A value given apart never looks like an option ("--wav --help" is
+        // no file named "--help"); "--wav=-x" names such a file.
         if (eq != std::string_view::npos) {
             out->options.emplace_back(name, a.substr(eq + 1));
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && !looksLikeOption(args[i + 1])) {
             out->options.emplace_back(name, args[++i]);
         } else {
             return usageError(command, std::string(name) + " needs a value");

@@ -27,7 +27,10 @@ int runCommand(std::span<char*> args) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        const bool hasValue = i + 1 < args.size();
+        // A value never looks like an option ("--out --lang" is no folder
+        // named "--lang"); "-" alone is the standard input of --script.
+        const bool hasValue =
+            i + 1 < args.size() && !(std::string_view(args[i + 1]).size() > 1 && args[i + 1][0] == '-');
         if (!hasValue || !a.starts_with("--")) {
             std::fprintf(stderr, "lyra run: %s %.*s\n%s", a.starts_with("--") ? "a value must follow" : "unexpected",
                          static_cast<int>(a.size()), a.data(), kUsage);

@@ -48,6 +48,7 @@ TEST(CommandLine, EveryToolAndCommandAnswersHelpOnStandardOutput) {
 
 TEST(CommandLine, AnOptionIsNeverTakenForAFileName) {
     ToolBox box;
+    ASSERT_EQ(box.run({"lyra", "demo", "song.mid"}).status, 0);
     const std::vector<std::vector<std::string>> asks = {
         {"lyra-curvegen", "--bogus"},
         {"lyra", "demo", "--bogus"},
@@ -60,6 +61,12 @@ TEST(CommandLine, AnOptionIsNeverTakenForAFileName) {
         {"lyra-regsvr", "--bogus"},
         {"lyra-reg", "--bogus"},
         {"lyra", "--bogus"},
+        // Nor for the value of an option that takes one.
+        {"lyra", "play", "song.mid", "--wav", "--help"},
+        {"lyra", "play", "song.mid", "--alsa", "--wav"},
+        {"lyra", "run", "--script", "-", "--out", "--lang"},
+        {"lyra-windemo", "--screenshot", "--gallery"},
+        {"lyra-windemo", "--gallery", "--screenshot", "--lang"},
     };
     for (const auto& ask : asks) {
         const ToolResult r = box.run(ask);
@@ -67,7 +74,10 @@ TEST(CommandLine, AnOptionIsNeverTakenForAFileName) {
         EXPECT_TRUE(contains(r.err, "usage: ")) << ask[0] << " " << ask[1] << "\n" << said(r);
         EXPECT_EQ(r.out, "") << ask[0] << " " << ask[1];
     }
-    EXPECT_TRUE(fs::is_empty(box.workFolder())) << "an option became a file or folder";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(box.workFolder()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"song.mid"}) << "an option became a file or folder";
     // What follows "--" is a name, even when it looks like an option.
     const ToolResult r = box.run({"lyra-curvegen", "--", "--curves"});
     EXPECT_EQ(r.status, 0) << said(r);
