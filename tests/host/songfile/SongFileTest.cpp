@@ -2,7 +2,10 @@
 // a compound file other tools read, opened back whole or not at all.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/host/SeqInterfaces.h"
 #include "host/SeqHost.h"
@@ -172,6 +176,80 @@ TEST_F(SongFiles, ADocumentThatCannotSaveLeavesTheOldFileWholeAndNoTemporaryFile
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("221527A8-99E3-435F-AF7F-9A60F7FBD70E"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"song.lyra"});
+}
+
+// What a song file holds, or nullopt when it does not read whole.
+std::optional<SongFileContents> contentsOf(const std::string& path) {
+    SongFileContents contents;
+    std::string error;
+    if (!readSongFileBytes(fileBytes(path), &contents, &error))
+        return std::nullopt;
+    return contents;
+}
+
+TEST_F(SongFiles, ASaveKilledPartWayLeavesTheOldFileWholeAndTheNextSaveNoTemporary) {
+    const std::string path = dir.file("song.lyra");
+    std::string error;
+    ASSERT_TRUE(saveSongFile(host.song(), std::span<const DocumentToStore>{}, path, &error)) << error;
+    const std::optional<SongFileContents> before = contentsOf(path);
+    ASSERT_TRUE(before);
+    // A document state large enough that writing the file takes a while.
+    BytesDocument large;
+    large.state.resize(32u << 20);
+    for (std::size_t i = 0; i < large.state.size(); ++i)
+        large.state[i] = static_cast<BYTE>(i * 7 + (i >> 12));
+    const DocumentToStore documents[] = {{kStrumlineDocument, &large}};
+    const SongFileContents after{exportMidiBytes(host), {{kStrumlineDocument, large.state}}};
+
+    // Each save is killed at a point of its writing: when its file in the
+    // folder (its temporary, or the file itself) is open and has reached a
+    // fourth, a half... of the bytes.
+    const std::string folder = fs::canonical(dir.path()).string() + "/";
+    const auto writtenThere = [&](pid_t pid) -> long long {
+        const std::string process = "/proc/" + std::to_string(pid);
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator(process + "/fd", ec)) {
+            std::error_code gone;
+            if (fs::read_symlink(fd.path(), gone).string().rfind(folder, 0) != 0)
+                continue;
+            std::ifstream info(process + "/fdinfo/" + fd.path().filename().string());
+            std::string field;
+            long long position = -1;
+            while (info >> field && field != "pos:") {
+            }
+            info >> position;
+            return position;
+        }
+        return -1;
+    };
+    int keptOld = 0;
+    for (const long long quarters : {0, 1, 2, 3, 4}) {
+        const long long point = quarters * static_cast<long long>(large.state.size()) / 4;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(20);
+            std::string why;
+            _exit(saveSongFile(host.song(), documents, path, &why) ? 0 : 1);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && writtenThere(child) < point) {
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        const std::optional<SongFileContents> now = contentsOf(path);
+        ASSERT_TRUE(now == before || now == after)
+            << "killed at " << quarters << "/4 of writing: the file does not read whole";
+        keptOld += now == before;
+    }
+    EXPECT_GT(keptOld, 0) << "no kill landed before the save completed";
+    // The next save replaces the file and leaves nothing of the killed ones.
+    ASSERT_TRUE(saveSongFile(host.song(), std::span<const DocumentToStore>{}, path, &error)) << error;
+    EXPECT_EQ(contentsOf(path), before);
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"song.lyra"});
 }
 
