@@ -20,3 +20,8 @@ find_program(LYRA_CLANG_FORMAT clang-format)
 if(LYRA_CLANG_FORMAT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   add_test(NAME rules.format COMMAND bash ${scripts}/check-format.sh)
 endif()
+
+# Every test is listed by a readable name: a parameterised case by its own
+# suffix, with no bytes of its parameter in the name.
+add_test(NAME rules.test-names COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -N)
+set_tests_properties(rules.test-names PROPERTIES FAIL_REGULAR_EXPRESSION "GetParam\\(\\) =|byte object")

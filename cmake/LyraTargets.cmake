@@ -95,6 +95,8 @@ function(lyra_test_dir name)
     LYRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LYRA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     LYRA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A case is named by its own suffix ("/English"), never with the bytes of
+  # its parameter appended.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "LYRA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
