@@ -1,6 +1,7 @@
 #include "host/app/HostApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -14,6 +15,7 @@
 #include "host/player/SynthOutput.h"
 #include "host/songfile/SongFile.h"
 #include "host/transport/Transport.h"
+#include "platform/com/Activation.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/OleString.h"
@@ -96,6 +98,42 @@ constexpr ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_DELETE, kCmdDelete},    {FVIRTKEY, VK_SPACE, kCmdPlay},
     {FVIRTKEY, VK_HOME, kCmdRewind},
 };
+
+// Whether every stored palette state goes back into a new document of its
+// class, tried on a host of its own so that the open song and its palettes
+// stay as they are when one does not; *error then says which.
+bool storedStatesRestore(SeqHost& probe, const std::vector<DocumentState>& states,
+                         const std::vector<PluginEntry>& plugins, const std::string& path, std::string* error) {
+    for (const DocumentState& state : states) {
+        const auto plugin =
+            std::find_if(plugins.begin(), plugins.end(), [&](const PluginEntry& p) { return p.clsid == state.clsid; });
+        std::string why;
+        if (plugin == plugins.end()) {
+            why = path + ": it holds the state of a palette that is not registered";
+        } else {
+            ComPtr<ISeqPlugin> document;
+            ComPtr<IPersistStream> persist;
+            HRESULT hr =
+                CoCreateInstance(state.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ISeqPlugin, document.putVoid());
+            const bool connected = SUCCEEDED(hr) && SUCCEEDED(hr = probe.connect(document.get()));
+            if (SUCCEEDED(hr))
+                hr = document->QueryInterface(IID_IPersistStream, persist.putVoid());
+            if (SUCCEEDED(hr))
+                hr = loadDocumentState(state, persist.get());
+            if (connected)
+                probe.disconnect(document.get());
+            if (SUCCEEDED(hr))
+                continue;
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+            why = path + ": the stored state of " + plugin->name + " cannot be restored (" + code + ")";
+        }
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -320,8 +358,9 @@ bool HostApp::openSong(const std::string& path, std::string* error) {
     // one that does replaces the song only after the palettes let it go.
     {
         SeqHost probe;
-        OpenedSong ignored;
-        if (!openSongFile(probe, path, &ignored, error))
+        OpenedSong probed;
+        if (!openSongFile(probe, path, &probed, error) ||
+            !storedStatesRestore(probe, probed.documents, plugins_, path, error))
             return false;
     }
     releasePalettes();

@@ -103,20 +103,40 @@ TEST(ScriptMode, AModalFileDialogIsAnsweredByTheLinesAfterIt) {
 }
 
 TEST(ScriptMode, ADamagedLyraSongIsRefusedWithAMessageAndTheOpenSongKept) {
-    ScriptRun run;
-    // A compound file's signature followed by nothing that holds.
-    std::ofstream(run.file("damaged.lyra"), std::ios::binary)
-        << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, 'x');
-    const RunResult r = run.run("open " + run.file("damaged.lyra") +
-                                "\n"
-                                "state dialog\n"
-                                "key Enter\n"
-                                "state host\n"
-                                "dump\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("damaged.lyra"), std::string::npos) << "the message names the file: " << r.out;
-    EXPECT_NE(r.out.find("title=\"LYRA - demo.mid\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(dumpOf(run, kDemo)), std::string::npos) << "the song is the one that was open";
+    // A song file as the host writes it with both palettes open, whose first
+    // palette's stored state (a compound file of its own) lost its signature.
+    std::string badState = readText(LYRA_SOURCE_DIR "/fuzz/songfile/seeds/two-palettes.lyra");
+    const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const std::size_t inner = badState.find(signature, 1);
+    ASSERT_NE(inner, std::string::npos);
+    badState.replace(inner, signature.size(), std::string(signature.size(), 'x'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        // A compound file's signature followed by nothing that holds.
+        {"broken.lyra", signature + std::string(600, 'x'), "damaged song file"},
+        {"bad-state.lyra", badState, "cannot be restored"},
+    };
+    for (const Case& c : cases) {
+        ScriptRun run;
+        std::ofstream(run.file(c.name), std::ios::binary) << c.bytes;
+        const RunResult r = run.run("open " + run.file(c.name) +
+                                    "\n"
+                                    "state dialog\n"
+                                    "key Enter\n"
+                                    "state host\n"
+                                    "state strumline\n"
+                                    "dump\n");
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_NE(r.out.find(run.file(c.name) + ": "), std::string::npos) << "the message names the file: " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("title=\"LYRA - demo.mid\""), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find("strumline: open=0"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(dumpOf(run, kDemo)), std::string::npos) << c.name << ": the song is the one that was open";
+    }
 }
 
 TEST(ScriptMode, ALyraSongSavedAndOpenedAgainHoldsTheSameSong) {
