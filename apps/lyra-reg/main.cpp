@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lyra-reg: no key %s in %s\n", arg.c_str(), lyra::registryFilePath().c_str());
         return 1;
     }
-    std::fputs(text.c_str(), stdout);
+    // A listing cut short (a full disk) is a failure, not a registry.
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        std::fputs("lyra-reg: standard output: write error\n", stderr);
+        return 1;
+    }
     return lyra::registryFileReadable() ? 0 : 1;
 }

@@ -220,11 +220,14 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "lyra-storage: %s: %s\n", file.c_str(), describe(hr).c_str());
             return 1;
         }
-        return 0;
-    }
-    if (HRESULT hr = cat(root.get(), parts); FAILED(hr)) {
+    } else if (HRESULT hr = cat(root.get(), parts); FAILED(hr) && hr != STG_E_WRITEFAULT) {
         std::fprintf(stderr, "lyra-storage: %s: %s: %s\n", file.c_str(), words[2].c_str(), describe(hr).c_str());
         return 1;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // What was printed is all there is only when it reached its place (not a full disk).
+    if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+        std::fputs("lyra-storage: standard output: write error\n", stderr);
+        return 1;
+    }
+    return 0;
 }

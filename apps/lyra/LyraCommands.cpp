@@ -438,6 +438,8 @@ int setupCommand(std::span<char*> args) {
                     s.outcome.c_str(), s.where.c_str());
         failed = failed || s.failed;
     }
+    if (std::fflush(stdout) != 0)
+        return failure("standard output: write error; the summary of what was set up is lost");
     if (failed)
         std::fprintf(stderr, "lyra setup: not everything could be set up (see above)\n");
     return failed ? kFailed : kDone;

@@ -142,6 +142,21 @@ TEST_F(Songs, FailuresExitNonZeroNamingWhatTheUserTyped) {
         EXPECT_FALSE(contains(entry.path().filename().string(), ".tmp")) << entry.path();
 }
 
+TEST_F(Songs, OutputThatCannotBeWrittenIsAFailureThatSaysSo) {
+    const std::vector<std::vector<std::string>> asks = {
+        {"lyra", "dump", "demo.lyra"},
+        {"lyra", "setup"},
+        {"lyra-reg"},
+        {"lyra-storage", "list", "demo.lyra"},
+        {"lyra-storage", "cat", "demo.lyra", "Song"},
+    };
+    for (const auto& ask : asks) {
+        const ToolResult r = box.run(ask, {}, "/dev/full");
+        EXPECT_EQ(r.status, 1) << ask[0] << " " << (ask.size() > 1 ? ask[1] : "") << "\n" << said(r);
+        EXPECT_TRUE(contains(r.err, "standard output: write error")) << ask[0] << "\n" << said(r);
+    }
+}
+
 TEST_F(Songs, PlayWithNothingToPlayToSaysSoAndFails) {
     if (fs::exists("/dev/snd"))
         GTEST_SKIP() << "this machine has sound devices";

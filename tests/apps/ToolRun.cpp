@@ -29,7 +29,8 @@ std::string ToolBox::bin(const std::string& file) const {
     return std::string(env && *env ? env : LYRA_BIN_DIR) + "/" + file;
 }
 
-ToolResult ToolBox::run(std::vector<std::string> argv, std::vector<std::string> env) const {
+ToolResult ToolBox::run(std::vector<std::string> argv, std::vector<std::string> env,
+                        const std::string& stdoutTo) const {
     argv[0] = bin(argv[0]);
     // The tools' own registry and data folder, never the user's.
     std::vector<std::string> environment;
@@ -54,7 +55,8 @@ ToolResult ToolBox::run(std::vector<std::string> argv, std::vector<std::string> 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutTo.empty() ? outFile.c_str() : stdoutTo.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, work_.c_str());
     ToolResult result;
@@ -66,7 +68,8 @@ ToolResult ToolBox::run(std::vector<std::string> argv, std::vector<std::string> 
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.out = readAll(outFile);
+    if (stdoutTo.empty())
+        result.out = readAll(outFile);
     result.err = readAll(errFile);
     return result;
 }

@@ -22,8 +22,10 @@ public:
     ToolBox();
     // argv[0] names a program in the build's bin folder; the others are
     // passed as they are. Runs in workFolder(); extra entries of env
-    // ("NAME=value") are added to the test's environment.
-    ToolResult run(std::vector<std::string> argv, std::vector<std::string> env = {}) const;
+    // ("NAME=value") are added to the test's environment. With stdoutTo the
+    // standard output goes to that file (out stays empty).
+    ToolResult run(std::vector<std::string> argv, std::vector<std::string> env = {},
+                   const std::string& stdoutTo = {}) const;
 
     std::string bin(const std::string& file) const;
     const std::filesystem::path& workFolder() const { return work_; }
