@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fluidsynth.h>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "host/player/SynthEngine.h"
@@ -40,15 +41,21 @@ void quiet() {
     (void)done;
 }
 
+// Owned here until create hands it out; destroy takes it back.
 LyraSynthEngine* create(const char* soundFont, int sampleRate, int audioDevice, char* error, std::size_t size) {
     quiet();
-    auto* engine = new (std::nothrow) LyraSynthEngine;
+    std::unique_ptr<LyraSynthEngine> engine;
     const auto fail = [&](const char* why) -> LyraSynthEngine* {
         std::snprintf(error, size, "%s", why);
-        delete engine;
         return nullptr;
     };
-    if (!engine || !(engine->settings = new_fluid_settings()))
+    // Nothing is thrown across the library's C interface.
+    try {
+        engine = std::make_unique<LyraSynthEngine>();
+    } catch (const std::bad_alloc&) {
+        return fail("the synthesizer cannot start");
+    }
+    if (!(engine->settings = new_fluid_settings()))
         return fail("the synthesizer cannot start");
     fluid_settings_setnum(engine->settings, "synth.sample-rate", sampleRate);
     fluid_settings_setint(engine->settings, "synth.threadsafe-api", 1);
@@ -57,10 +64,10 @@ LyraSynthEngine* create(const char* soundFont, int sampleRate, int audioDevice, 
         return fail("the sound font does not load");
     if (audioDevice)
         engine->driver = new_fluid_audio_driver(engine->settings, engine->synth);
-    return engine;
+    return engine.release();
 }
 
-void destroy(LyraSynthEngine* engine) { delete engine; }
+void destroy(LyraSynthEngine* engine) { std::unique_ptr<LyraSynthEngine> owned(engine); }
 
 void send(LyraSynthEngine* engine, unsigned char status, unsigned char data1, unsigned char data2) {
     fluid_synth_t* s = engine->synth;
