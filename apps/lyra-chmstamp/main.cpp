@@ -7,6 +7,7 @@
 // read or written, 3 it is not a compiled help file of the expected shape.
 
 #include <chm_lib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -82,14 +83,25 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kBadArguments;
     }
+    // A folder, a pipe or a device is said so at once, not read (a folder's
+    // read error ended the program, a pipe kept it waiting).
+    struct stat st {};
+    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "lyra-chmstamp: %s: %s\n", path,
+                     S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file");
+        return kFileError;
+    }
     std::string bytes;
-    {
+    try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "lyra-chmstamp: %s: cannot read\n", path);
             return kFileError;
         }
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        std::fprintf(stderr, "lyra-chmstamp: %s: cannot read\n", path);
+        return kFileError;
     }
     std::uint64_t systemStart = 0;
     std::uint64_t systemLength = 0;

@@ -126,6 +126,8 @@ TEST_F(Songs, FailuresExitNonZeroNamingWhatTheUserTyped) {
         {{"lyra-regsvr", "-u", box.bin("libSlurline.so")}, 5, "it is not registered"},
         {{"lyra-regsvr", "missing.so"}, 3, "lyra-regsvr: missing.so: no such library file"},
         {{"lyra", "setup", "missing.so"}, 1, "missing.so"},
+        {{"lyra-chmstamp", "folder"}, 2, "lyra-chmstamp: folder: is a folder, not a file"},
+        {{"lyra-chmstamp", "pipe.mid"}, 2, "lyra-chmstamp: pipe.mid: not a regular file"},
     };
     for (const Case& c : cases) {
         const ToolResult r = box.run(c.argv);
