@@ -1,45 +1,111 @@
-// Figures for the host's song model and its MIDI import.
+// Figures for the host's song model and its MIDI files, at four sizes each:
+// import (and the plain tokenizer of the same bytes, the limit), export, the
+// GetFirst/GetNext walk (and a plain walk of the same records), random
+// insertion, inserts after the handle counter went far beyond the song, and
+// the memory an event takes. Memory is what the allocator holds in use, its
+// mmap'ed blocks included, so the figure does not depend on what ran before.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <random>
-#include <string>
-#include <unistd.h>
+#include <vector>
 
+#include "bench/host/MidiFiles.h"
 #include "host/SeqHost.h"
 #include "host/midi/MidiExport.h"
 #include "host/midi/MidiImport.h"
-#include "platform/com/TaskMemory.h"
 
 namespace {
 
 using namespace lyra::host;
 
-constexpr DWORD kWalkEvents = 1'000'000;
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
-// A host with one block of n notes, built without undo history.
+const std::vector<BYTE>& file(std::size_t which) {
+    static std::vector<BYTE> files[std::size(lyra::bench::kFileSizes)];
+    if (files[which].empty())
+        files[which] = lyra::bench::generateMidiFile(lyra::bench::kFileSizes[which].bytes);
+    return files[which];
+}
+
+void BM_Import(benchmark::State& state) {
+    const std::vector<BYTE>& bytes = file(static_cast<std::size_t>(state.range(0)));
+    std::size_t events = 0;
+    double perEvent = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        MidiImportResult r = importMidi(bytes);
+        if (!r.song) {
+            state.SkipWithError(r.error.c_str());
+            return;
+        }
+        events = r.song->eventCount();
+        perEvent = static_cast<double>(heapInUse() - before) / static_cast<double>(events);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * events));
+    state.counters["events"] = static_cast<double>(events);
+    state.counters["bytes_per_event"] = perEvent;
+}
+BENCHMARK(BM_Import)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Tokenize(benchmark::State& state) {
+    const std::vector<BYTE>& bytes = file(static_cast<std::size_t>(state.range(0)));
+    std::size_t events = 0;
+    for (auto _ : state) {
+        events = lyra::bench::tokenizeMidi(bytes);
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * events));
+}
+BENCHMARK(BM_Tokenize)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State& state) {
+    const std::vector<BYTE>& bytes = file(static_cast<std::size_t>(state.range(0)));
+    MidiImportResult r = importMidi(bytes);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        const std::vector<BYTE> out = exportMidi(*r.song);
+        written = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * r.song->eventCount()));
+}
+BENCHMARK(BM_Export)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A host whose song has one block of n events (notes, controllers and bends
+// in turn), built directly rather than through n edits.
 struct BigSong {
     SeqHost host;
     DWORD track = 0, block = 0;
-    explicit BigSong(DWORD n) {
-        track = host.addTrack({SEQKIND_MIDI, u"Big", 0, 0});
-        block = host.addBlock(track, {SEQKIND_MIDI, 0, INT64{n} * 60, u""});
-        for (DWORD i = 0; i < n; ++i)
-            host.addEvent(track, block, EventDesc::note(INT64{i} * 60, BYTE(36 + i % 60), 100, 50));
+    explicit BigSong(std::size_t n) {
+        std::unique_ptr<Song> song = host.songBuilder(480);
+        auto t = std::make_unique<Track>(song->newHandle(), TrackProps{SEQKIND_MIDI, u"Big", 0, 0});
+        auto b = song->makeBlock(song->newHandle(), BlockProps{SEQKIND_MIDI, 0, static_cast<INT64>(n) * 20, u""});
+        for (std::size_t i = 0; i < n; ++i) {
+            const INT64 time = static_cast<INT64>(i) * 20;
+            EventDesc e = i % 3 == 0   ? EventDesc::note(time, BYTE(36 + i % 60), 100, 50)
+                          : i % 3 == 1 ? EventDesc::control(time, 11, BYTE(i & 0x7F))
+                                       : EventDesc::pitchBend(time, static_cast<int>(i % 16384));
+            b->events.insert({EventKey{time, song->newHandle()}, e.toEvent()});
+        }
+        track = t->handle;
+        block = b->handle;
+        t->blocks.push_back(std::move(b));
+        song->insertTrack(song->tracks().size(), std::move(t));
+        host.replaceSong(std::move(song));
     }
 };
 
-BigSong& walkSong() {
-    static BigSong song(kWalkEvents);
-    return song;
-}
-
-void BM_WalkMillionEvents(benchmark::State& state) {
-    BigSong& s = walkSong();
+void BM_Walk(benchmark::State& state) {
+    BigSong s(static_cast<std::size_t>(state.range(0)));
     lyra::ComPtr<IUnknown> c = s.host.newConnection();
     auto song = c.query<ISeqSong>();
     std::size_t visited = 0;
@@ -58,33 +124,63 @@ void BM_WalkMillionEvents(benchmark::State& state) {
         benchmark::DoNotOptimize(ev);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * visited));
-    state.counters["events"] = static_cast<double>(visited);
     state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * visited),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WalkMillionEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_InsertRandom100k(benchmark::State& state) {
-    constexpr int kInserts = 100'000;
+// The same records walked in place, and copied into one plain array: what a
+// walk costs without the host's interface.
+void BM_StoreWalk(benchmark::State& state) {
+    BigSong s(static_cast<std::size_t>(state.range(0)));
+    const EventStore& events = s.host.song().block(s.block)->events;
+    std::vector<std::pair<EventKey, Event>> flat;
+    const bool plain = state.range(1) != 0;
+    if (plain)
+        for (const auto& [k, e] : events)
+            flat.emplace_back(k, e.clone());
+    for (auto _ : state) {
+        UINT64 sum = 0;
+        if (plain)
+            for (const auto& [k, e] : flat)
+                sum += e.kind + k.handle;
+        else
+            for (const auto& [k, e] : events)
+                sum += e.kind + k.handle;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * events.size()));
+    state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * events.size()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StoreWalk)->ArgNames({"events", "plain_array"})->Args({1'000'000, 0})->Args({1'000'000, 1});
+
+void insertAtRandom(ISeqSong* song, DWORD track, DWORD block, int count, std::mt19937& rng, INT64 range) {
+    for (int i = 0; i < count; ++i) {
+        SEQEVENT r{};
+        r.kind = SEQEV_CONTROL;
+        r.unit = SEQUNIT_TICKS;
+        r.time = static_cast<INT64>(rng() % static_cast<UINT64>(range));
+        r.u44.bytes = {7, 100, 0};
+        SEQKEY k{track, block, 0};
+        song->InsertEvent(&k, 3, &r);
+    }
+}
+
+// n events inserted at random times into one empty block, in one edit group.
+void BM_InsertRandom(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto host = std::make_unique<SeqHost>();
         const DWORD t = host->addTrack({});
-        const DWORD b = host->addBlock(t, {SEQKIND_MIDI, 0, 1 << 20, u""});
+        const DWORD b = host->addBlock(t, {SEQKIND_MIDI, 0, 1 << 24, u""});
         lyra::ComPtr<IUnknown> c = host->newConnection();
         auto song = c.query<ISeqSong>();
         std::mt19937 rng(1);
         song->Lock(1, u"insert");
         state.ResumeTiming();
-        for (int i = 0; i < kInserts; ++i) {
-            SEQEVENT r{};
-            r.kind = SEQEV_CONTROL;
-            r.unit = SEQUNIT_TICKS;
-            r.time = rng() % (1 << 20);
-            r.u44.bytes = {7, 100, 0};
-            SEQKEY k{t, b, 0};
-            song->InsertEvent(&k, 3, &r);
-        }
+        insertAtRandom(song.get(), t, b, n, rng, 1 << 24);
         state.PauseTiming();
         song->Unlock(1);
         song.reset();
@@ -92,87 +188,61 @@ void BM_InsertRandom100k(benchmark::State& state) {
         host.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kInserts);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_InsertRandom100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRandom)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// About 10 MB of MIDI: four tracks of notes with controllers and bends.
-const std::vector<BYTE>& bigFile() {
-    static const std::vector<BYTE> bytes = [] {
-        SeqHost host;
-        for (int t = 0; t < 4; ++t) {
-            const DWORD track = host.addTrack({SEQKIND_MIDI, u"T", BYTE(t), 0});
-            const DWORD block = host.addBlock(track, {SEQKIND_MIDI, 0, 0, u""});
-            for (int i = 0; i < 300'000; ++i) {
-                host.addEvent(track, block, EventDesc::note(INT64{i} * 30, BYTE(40 + i % 40), 90, 25));
-                if (i % 4 == 0)
-                    host.addEvent(track, block, EventDesc::pitchBend(INT64{i} * 30 + 5, 8192 + (i % 64) * 64));
-                if (i % 16 == 0)
-                    host.addEvent(track, block, EventDesc::control(INT64{i} * 30 + 7, 11, BYTE(i % 128)));
-            }
+// 1,000 inserts into a block of n events, fresh, or after 3 n moves gave
+// events new handles (the counter went round any table of the song's size
+// three times); each batch is undone again.
+void BM_InsertAfterEditing(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    BigSong s(n);
+    std::mt19937 rng(7);
+    if (state.range(1)) {
+        std::vector<DWORD> live;
+        for (const auto& [k, e] : s.host.song().block(s.block)->events)
+            live.push_back(k.handle);
+        for (std::size_t i = 0; i < 3 * n; ++i) {
+            const std::size_t at = rng() % live.size();
+            SEQKEY key{s.track, s.block, live[at]};
+            s.host.moveEvent(key, s.track, s.block, static_cast<INT64>(rng() % (n * 20)));
+            live[at] = key.event;
         }
-        return exportMidi(host.song());
-    }();
-    return bytes;
-}
-
-void BM_Import10MB(benchmark::State& state) {
-    const std::vector<BYTE>& bytes = bigFile();
-    std::size_t events = 0;
+    }
+    lyra::ComPtr<IUnknown> c = s.host.newConnection();
+    auto song = c.query<ISeqSong>();
     for (auto _ : state) {
-        MidiImportResult r = importMidi(bytes);
-        events = r.song ? r.song->eventCount() : 0;
-        benchmark::DoNotOptimize(r);
+        song->Lock(1, u"insert");
+        insertAtRandom(song.get(), s.track, s.block, 1000, rng, static_cast<INT64>(n) * 20);
+        song->Unlock(1);
+        state.PauseTiming();
+        s.host.undo();
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["events"] = static_cast<double>(events);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["us_per_insert"] = benchmark::Counter(static_cast<double>(state.iterations() * 1000) / 1e6,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Import10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAfterEditing)
+    ->ArgNames({"events", "edited"})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
-// mido parsing the same file, for comparison (one run: it is slow).
-void BM_MidoParse10MB(benchmark::State& state) {
-    const std::vector<BYTE>& bytes = bigFile();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("lyra-bench-" + std::to_string(::getpid()) + ".mid")).string();
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    const std::string cmd = "/usr/bin/python3 -c \"import mido,sys; mido.MidiFile(sys.argv[1])\" '" + path + "'";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const int rc = std::system(cmd.c_str());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        if (rc != 0)
-            state.SkipWithError("mido failed");
-    }
-    std::filesystem::remove(path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_MidoParse10MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The memory a song of a million events takes, index and tree included.
-void BM_MemoryMillionEvents(benchmark::State& state) {
+// What a song of n events (notes, controllers, bends) holds: the stores, the
+// index, the tracks and blocks.
+void BM_Memory(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
     double perEvent = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
-        state.ResumeTiming();
-        auto song = std::make_unique<BigSong>(kWalkEvents);
-        state.PauseTiming();
-        song->host.clearHistory();
-        const std::size_t after = mallinfo2().uordblks;
-        perEvent = static_cast<double>(after - before) / kWalkEvents;
+        const std::size_t before = heapInUse();
+        auto song = std::make_unique<BigSong>(n);
+        perEvent = static_cast<double>(heapInUse() - before) / static_cast<double>(n);
         song.reset();
-        state.ResumeTiming();
     }
     state.counters["bytes_per_event"] = perEvent;
 }
-BENCHMARK(BM_MemoryMillionEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

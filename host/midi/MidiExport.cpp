@@ -1,22 +1,13 @@
 #include "host/midi/MidiExport.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <queue>
 
 namespace lyra::host {
 
 namespace {
-
-struct Message {
-    INT64 tick;
-    int order; // 0: note-offs first at their tick, 1: the rest
-    std::size_t sequence;
-    DWORD handle; // the event it comes from
-    BYTE status;
-    BYTE data1;
-    BYTE data2;
-    const BYTE* bytes = nullptr; // meta and system events: their data block
-    DWORD length = 0;
-};
 
 void putVlq(std::vector<BYTE>& out, UINT64 value) {
     value = std::min<UINT64>(value, 0x0FFFFFFF);
@@ -39,154 +30,194 @@ void put16(std::vector<BYTE>& out, WORD v) {
     out.push_back(static_cast<BYTE>(v));
 }
 
-std::vector<Message> collect(const Track& track) {
-    std::vector<Message> ms;
-    std::size_t seq = 0;
-    for (const auto& block : track.blocks) {
-        if (block->props.kind != SEQKIND_MIDI)
-            continue;
-        for (const auto& [key, ev] : block->events) {
-            const INT64 t = block->props.start + key.time;
-            const BYTE ch = track.props.channel <= 15 ? track.props.channel : ev.channel <= 15 ? ev.channel : 0;
-            const std::size_t s = seq++ * 4;
-            const DWORD h = key.handle;
-            auto channel = [&](BYTE type, BYTE d1, BYTE d2, std::size_t sub = 0) {
-                ms.push_back({t, 1, s + sub, h, static_cast<BYTE>(type | ch), static_cast<BYTE>(d1 & 0x7F),
-                              static_cast<BYTE>(d2 & 0x7F)});
-            };
-            switch (ev.kind) {
-            case SEQEV_NOTE:
-            case SEQEV_NOTEDATA: {
-                BYTE key = ev.data1, vel = ev.data2, off = ev.data3;
-                DWORD dur = ev.value;
-                if (ev.kind == SEQEV_NOTEDATA) {
-                    // A note in a data block: 0, key, velocity, _, duration (32 bits).
-                    if (ev.value < 9 || ev.bytes[0] != 0)
-                        break;
-                    key = ev.bytes[1];
-                    vel = ev.bytes[2];
-                    off = 64;
-                    dur = DWORD{ev.bytes[4]} | DWORD{ev.bytes[5]} << 8 | DWORD{ev.bytes[6]} << 16 |
-                          DWORD{ev.bytes[7]} << 24;
-                }
-                if ((vel & 0x7F) == 0)
-                    break; // a note that does not sound is not a note
-                channel(0x90, key, vel);
-                // A note read from a note-on of velocity 0 ends that way again
-                // unless its note-off velocity was changed since.
-                const bool asNoteOn = ev.offAsNoteOn && (off & 0x7F) == 64;
-                const BYTE offStatus = static_cast<BYTE>((asNoteOn ? 0x90 : 0x80) | ch);
-                const BYTE offVelocity = asNoteOn ? 0 : static_cast<BYTE>(off & 0x7F);
-                if (dur == 0)
-                    ms.push_back({t, 1, s + 1, h, offStatus, static_cast<BYTE>(key & 0x7F), offVelocity});
-                else
-                    ms.push_back({t + dur, 0, s, h, offStatus, static_cast<BYTE>(key & 0x7F), offVelocity});
-                break;
-            }
-            case SEQEV_KEYPRESSURE:
-                channel(0xA0, ev.data1, ev.data2);
-                break;
-            case SEQEV_CONTROL:
-                channel(0xB0, ev.data1, ev.data2);
-                break;
-            case SEQEV_PROGRAM:
-                channel(0xC0, ev.data1, 0);
-                break;
-            case SEQEV_CHANPRESSURE:
-                channel(0xD0, ev.data1, 0);
-                break;
-            case SEQEV_PITCHBEND:
-                channel(0xE0, ev.data1, ev.data2);
-                break;
-            case SEQEV_RPN:
-                channel(0xB0, 101, ev.data1, 0);
-                channel(0xB0, 100, ev.data2, 1);
-                channel(0xB0, 6, ev.data3, 2);
-                break;
-            case SEQEV_META:
-                if (ev.value >= 1 && ev.bytes[0] != 0x2F)
-                    ms.push_back({t, 1, s, h, 0xFF, ev.bytes[0], 0, ev.bytes.get() + 1, ev.value - 1});
-                break;
-            case SEQEV_SYSTEM:
-                if (ev.value >= 1)
-                    ms.push_back({t, 1, s, h, ev.bytes[0] == 0xF0 ? BYTE(0xF0) : BYTE(0xF7), 0, 0,
-                                  ev.bytes.get() + (ev.bytes[0] == 0xF0 ? 1 : 0),
-                                  ev.value - (ev.bytes[0] == 0xF0 ? 1 : 0)});
-                break;
-            default:
-                break;
-            }
-        }
+// Writes one track chunk's events as they come, with running status.
+class TrackWriter {
+public:
+    explicit TrackWriter(std::vector<BYTE>& out) : out_(out) {}
+    INT64 now() const { return now_; }
+    void channel(INT64 tick, BYTE status, BYTE d1, BYTE d2) {
+        delta(tick);
+        if (status != running_)
+            out_.push_back(status);
+        running_ = status;
+        out_.push_back(d1);
+        const BYTE type = status & 0xF0;
+        if (type != 0xC0 && type != 0xD0)
+            out_.push_back(d2);
     }
-    std::stable_sort(ms.begin(), ms.end(), [](const Message& a, const Message& b) {
-        if (a.tick != b.tick)
-            return a.tick < b.tick;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.sequence < b.sequence;
-    });
-    return ms;
-}
+    // A meta event (status FF, its type) or a system one (F0 or F7).
+    void data(INT64 tick, BYTE status, BYTE type, const BYTE* bytes, DWORD length) {
+        delta(tick);
+        running_ = 0;
+        out_.push_back(status);
+        if (status == 0xFF)
+            out_.push_back(type);
+        putVlq(out_, length);
+        out_.insert(out_.end(), bytes, bytes + length);
+    }
+    void name(INT64 tick, const std::u16string& name) {
+        const std::string text = utf16ToUtf8(name);
+        data(tick, 0xFF, 0x03, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()));
+    }
+
+private:
+    void delta(INT64 tick) {
+        putVlq(out_, static_cast<UINT64>(std::max<INT64>(0, tick - now_)));
+        now_ = std::max(now_, tick);
+    }
+    std::vector<BYTE>& out_;
+    INT64 now_ = 0;
+    BYTE running_ = 0;
+};
+
+// A note-off still to come: at its tick, before the other events there, in
+// the order of the notes it ends.
+struct PendingOff {
+    INT64 tick;
+    std::size_t sequence;
+    BYTE status;
+    BYTE key;
+    BYTE velocity;
+    friend bool operator>(const PendingOff& a, const PendingOff& b) {
+        return a.tick != b.tick ? a.tick > b.tick : a.sequence > b.sequence;
+    }
+};
 
 // name: the track name to write, if any. It goes where the file the track was
-// read from had it (before the same event, at its tick), else first.
-void writeTrack(std::vector<BYTE>& out, const Track& track, const std::u16string* name) {
-    std::vector<BYTE> data;
-    INT64 now = 0;
-    BYTE running = 0;
+// read from had it (before the same event, at its tick), else first. The
+// blocks' events are merged in time order as they are written (the earlier
+// block first at one tick), note-offs kept in a queue until their tick.
+void writeTrack(std::vector<BYTE>& out, const Song& song, const Track& track, const std::u16string* name) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+    const std::size_t start = out.size();
+    TrackWriter w(out);
     INT64 end = 0;
     for (const auto& b : track.blocks)
         end = std::max(end, b->props.end);
-    const std::vector<Message> ms = collect(track);
-    std::size_t nameAt = ms.size() + 1; // no name
-    bool namePlaced = false;            // where the file had it
+    DWORD nameBefore = 0;
     if (name) {
-        nameAt = 0;
-        if (track.nameBefore)
-            for (std::size_t i = 0; i < ms.size() && !namePlaced; ++i)
-                if (ms[i].handle == track.nameBefore) {
-                    nameAt = i;
-                    namePlaced = true;
-                }
+        const auto at = track.nameBefore ? song.locate(track.nameBefore) : Song::Located();
+        const Block* b = at ? song.block(at->block) : nullptr;
+        if (b && b->track == track.handle && b->props.kind == SEQKIND_MIDI)
+            nameBefore = track.nameBefore;
+        else
+            w.name(0, *name);
     }
-    for (std::size_t i = 0; i <= ms.size(); ++i) {
-        if (i == nameAt) {
-            const INT64 tick = namePlaced ? std::clamp(track.nameTick, now, ms[i].tick) : now;
-            const std::string text = utf16ToUtf8(*name);
-            putVlq(data, static_cast<UINT64>(tick - now));
-            now = tick;
-            data.insert(data.end(), {0xFF, 0x03});
-            putVlq(data, text.size());
-            data.insert(data.end(), text.begin(), text.end());
-            running = 0;
+    struct Source {
+        const Block* block;
+        EventStore::const_iterator at;
+    };
+    std::vector<Source> sources;
+    for (const auto& b : track.blocks)
+        if (b->props.kind == SEQKIND_MIDI && !b->events.empty())
+            sources.push_back({b.get(), b->events.begin()});
+    std::priority_queue<PendingOff, std::vector<PendingOff>, std::greater<>> offs;
+    auto flushOffs = [&](INT64 upTo) {
+        while (!offs.empty() && offs.top().tick <= upTo) {
+            const PendingOff& o = offs.top();
+            w.channel(o.tick, o.status, o.key, o.velocity);
+            offs.pop();
         }
-        if (i == ms.size())
+    };
+    std::size_t seq = 0;
+    for (;;) {
+        Source* next = nullptr;
+        INT64 t = 0;
+        for (Source& src : sources) {
+            if (src.at == src.block->events.end())
+                continue;
+            const INT64 st = src.block->props.start + src.at->first.time;
+            if (!next || st < t) {
+                next = &src;
+                t = st;
+            }
+        }
+        if (!next)
             break;
-        const Message& m = ms[i];
-        putVlq(data, static_cast<UINT64>(std::max<INT64>(0, m.tick - now)));
-        now = std::max(now, m.tick);
-        if (m.status >= 0xF0) {
-            running = 0;
-            data.push_back(m.status);
-            if (m.status == 0xFF)
-                data.push_back(m.data1);
-            putVlq(data, m.length);
-            data.insert(data.end(), m.bytes, m.bytes + m.length);
-            continue;
+        const auto& [key, ev] = *next->at;
+        ++next->at;
+        flushOffs(t);
+        if (nameBefore && key.handle == nameBefore) {
+            w.name(std::clamp(track.nameTick, w.now(), t), *name);
+            nameBefore = 0;
         }
-        if (m.status != running)
-            data.push_back(m.status);
-        running = m.status;
-        data.push_back(m.data1);
-        const BYTE type = m.status & 0xF0;
-        if (type != 0xC0 && type != 0xD0)
-            data.push_back(m.data2);
+        const BYTE ch = track.props.channel <= 15 ? track.props.channel : ev.channel <= 15 ? ev.channel : 0;
+        const std::size_t s = seq++;
+        auto channel = [&](BYTE type, BYTE d1, BYTE d2) {
+            w.channel(t, static_cast<BYTE>(type | ch), static_cast<BYTE>(d1 & 0x7F), static_cast<BYTE>(d2 & 0x7F));
+        };
+        switch (ev.kind) {
+        case SEQEV_NOTE:
+        case SEQEV_NOTEDATA: {
+            BYTE k = ev.data1, vel = ev.data2, off = ev.data3;
+            DWORD dur = ev.value;
+            if (ev.kind == SEQEV_NOTEDATA) {
+                // A note in a data block: 0, key, velocity, _, duration (32 bits).
+                if (ev.value < 9 || ev.bytes[0] != 0)
+                    break;
+                k = ev.bytes[1];
+                vel = ev.bytes[2];
+                off = 64;
+                dur =
+                    DWORD{ev.bytes[4]} | DWORD{ev.bytes[5]} << 8 | DWORD{ev.bytes[6]} << 16 | DWORD{ev.bytes[7]} << 24;
+            }
+            if ((vel & 0x7F) == 0)
+                break; // a note that does not sound is not a note
+            channel(0x90, k, vel);
+            // A note read from a note-on of velocity 0 ends that way again
+            // unless its note-off velocity was changed since.
+            const bool asNoteOn = ev.offAsNoteOn && (off & 0x7F) == 64;
+            const PendingOff o{t + dur, s, static_cast<BYTE>((asNoteOn ? 0x90 : 0x80) | ch),
+                               static_cast<BYTE>(k & 0x7F), asNoteOn ? BYTE(0) : static_cast<BYTE>(off & 0x7F)};
+            if (dur == 0)
+                w.channel(o.tick, o.status, o.key, o.velocity);
+            else
+                offs.push(o);
+            break;
+        }
+        case SEQEV_KEYPRESSURE:
+            channel(0xA0, ev.data1, ev.data2);
+            break;
+        case SEQEV_CONTROL:
+            channel(0xB0, ev.data1, ev.data2);
+            break;
+        case SEQEV_PROGRAM:
+            channel(0xC0, ev.data1, 0);
+            break;
+        case SEQEV_CHANPRESSURE:
+            channel(0xD0, ev.data1, 0);
+            break;
+        case SEQEV_PITCHBEND:
+            channel(0xE0, ev.data1, ev.data2);
+            break;
+        case SEQEV_RPN:
+            channel(0xB0, 101, ev.data1);
+            channel(0xB0, 100, ev.data2);
+            channel(0xB0, 6, ev.data3);
+            break;
+        case SEQEV_META:
+            if (ev.value >= 1 && ev.bytes[0] != 0x2F)
+                w.data(t, 0xFF, ev.bytes[0], ev.bytes.get() + 1, ev.value - 1);
+            break;
+        case SEQEV_SYSTEM:
+            if (ev.value >= 1) {
+                const bool exclusive = ev.bytes[0] == 0xF0;
+                w.data(t, exclusive ? BYTE(0xF0) : BYTE(0xF7), 0, ev.bytes.get() + (exclusive ? 1 : 0),
+                       ev.value - (exclusive ? 1 : 0));
+            }
+            break;
+        default:
+            break;
+        }
     }
-    putVlq(data, static_cast<UINT64>(std::max<INT64>(0, end - now)));
-    data.insert(data.end(), {0xFF, 0x2F, 0x00});
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    put32(out, static_cast<DWORD>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
+    flushOffs(std::numeric_limits<INT64>::max());
+    if (nameBefore) // not met (its block is checked above): the name is still kept
+        w.name(w.now(), *name);
+    putVlq(out, static_cast<UINT64>(std::max<INT64>(0, end - w.now())));
+    out.insert(out.end(), {0xFF, 0x2F, 0x00});
+    const DWORD length = static_cast<DWORD>(out.size() - start);
+    for (int i = 0; i < 4; ++i)
+        out[start - 4 + static_cast<std::size_t>(i)] = static_cast<BYTE>(length >> (24 - 8 * i));
 }
 
 } // namespace
@@ -197,6 +228,7 @@ std::vector<BYTE> exportMidi(const Song& song) {
         if (t->props.kind == SEQKIND_MIDI)
             tracks.push_back(t.get());
     std::vector<BYTE> out{'M', 'T', 'h', 'd'};
+    out.reserve(64 + tracks.size() * 32 + song.eventCount() * 4); // most events take 3 to 4 bytes
     put32(out, 6);
     put16(out, 1);
     put16(out, static_cast<WORD>(std::min<std::size_t>(tracks.size(), 0xFFFF)));
@@ -206,7 +238,7 @@ std::vector<BYTE> exportMidi(const Song& song) {
         // (one a file did not have) is not written, nor is an empty name.
         const std::u16string* name = i == 0 ? (song.named() ? &song.title() : nullptr)
                                             : (tracks[i]->props.name.empty() ? nullptr : &tracks[i]->props.name);
-        writeTrack(out, *tracks[i], name);
+        writeTrack(out, song, *tracks[i], name);
     }
     return out;
 }

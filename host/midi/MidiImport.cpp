@@ -26,10 +26,8 @@ public:
     BYTE peek() const { return bytes_[at_]; }
 
     bool byte(BYTE& out, Failure& f, const char* what) {
-        if (atEnd()) {
-            f = {std::string("file ends inside ") + what, offset()};
-            return false;
-        }
+        if (atEnd()) [[unlikely]]
+            return endsInside(f, what);
         out = bytes_[at_++];
         return true;
     }
@@ -61,6 +59,10 @@ public:
     }
 
 private:
+    [[gnu::noinline, gnu::cold]] bool endsInside(Failure& f, const char* what) const {
+        f = {std::string("file ends inside ") + what, offset()};
+        return false;
+    }
     std::span<const BYTE> bytes_;
     std::size_t base_;
     std::size_t at_ = 0;

@@ -19,6 +19,11 @@ EventStore::const_iterator EventStore::lower_bound(const EventKey& key) const {
 }
 
 EventStore::iterator EventStore::find(const Chunk* chunk, DWORD handle) const {
+    if (stale_ < chunks_.size()) {
+        for (std::size_t i = stale_; i < chunks_.size(); ++i)
+            chunks_[i]->ordinal = i;
+    }
+    stale_ = static_cast<std::size_t>(-1);
     if (!chunk || chunk->ordinal >= chunks_.size() || chunks_[chunk->ordinal].get() != chunk)
         return {this, chunks_.size(), 0};
     const std::vector<EventRecord>& records = chunk->records;
@@ -50,8 +55,14 @@ EventStore::Chunk& EventStore::addChunk(std::size_t at) {
 }
 
 void EventStore::renumberFrom(std::size_t at) {
-    for (std::size_t i = at; i < chunks_.size(); ++i)
-        chunks_[i]->ordinal = i;
+    if (at + 1 >= chunks_.size()) {
+        // At the end (an append): cheap, and keeps appends from marking
+        // anything stale.
+        for (std::size_t i = at; i < chunks_.size(); ++i)
+            chunks_[i]->ordinal = i;
+        return;
+    }
+    stale_ = std::min(stale_, at);
 }
 
 std::size_t EventStore::memoryBytes() const {

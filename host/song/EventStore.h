@@ -33,7 +33,7 @@ public:
 
     struct Chunk {
         std::vector<EventRecord> records;
-        std::size_t ordinal = 0; // its place in the store
+        std::size_t ordinal = 0; // its place in the store (brought up to date by find)
     };
 
     template <bool Const>
@@ -132,6 +132,14 @@ public:
     }
     EventRecord extract(const_iterator at);
 
+    // f(record, chunk) for every record in order.
+    template <typename F>
+    void forEach(F&& f) const {
+        for (const auto& c : chunks_)
+            for (const EventRecord& r : c->records)
+                f(r, static_cast<const Chunk*>(c.get()));
+    }
+
     // Bytes the store holds for its records and chunks.
     std::size_t memoryBytes() const;
 
@@ -144,6 +152,9 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> chunks_; // none empty
     std::size_t size_ = 0;
+    // Chunks from here on may have stale ordinals: splits in a row renumber
+    // once, at the next find, not each time.
+    mutable std::size_t stale_ = static_cast<std::size_t>(-1);
 };
 
 // The event store keeps the name the rest of the host reads it by.
@@ -152,7 +163,8 @@ using EventMap = EventStore;
 template <typename Moved>
 EventStore::iterator EventStore::insert(EventRecord record, Moved&& moved) {
     const EventKey key = record.first;
-    std::size_t c = chunkFor(key);
+    // After every record (an import appends so), no search is needed.
+    std::size_t c = !chunks_.empty() && chunks_.back()->records.back().first < key ? chunks_.size() : chunkFor(key);
     if (c == chunks_.size()) {
         // After every record: the last chunk, or a new one when it is full,
         // so that appending in time order fills chunks completely.

@@ -144,8 +144,8 @@ EventRecord Song::extractEvent(Block& block, EventStore::const_iterator at) {
 void Song::indexBlock(Block& block) {
     blockIndex_[block.handle] = &block;
     index_.reserve(block.events.size(), nextHandle_);
-    for (auto it = block.events.begin(); it != block.events.end(); ++it)
-        index_.insert(it->first.handle, block.handle, it.chunk());
+    block.events.forEach(
+        [&](const EventRecord& r, const EventStore::Chunk* c) { index_.insert(r.first.handle, block.handle, c); });
 }
 
 void Song::unindexBlock(Block& block) {
