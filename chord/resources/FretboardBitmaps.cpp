@@ -33,7 +33,7 @@ void paintNeck(DWORD* pixels, int width, int height, DWORD border) {
     }
     for (int s = 0; s < kStringCount; ++s) {
         const Fretboard::Band band = *Fretboard::StringBand(s);
-        const int centre = band.top + Fretboard::kDotSize / 2;
+        const int centre = band.top + (band.bottom - band.top) / 2;
         for (int x = 0; x < width; ++x)
             put(x, centre, kNeckString);
     }

@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CVgtFlet, CBitmapButton)
 
 BEGIN_MESSAGE_MAP(CVgtFlet, CBitmapButton)
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_LBUTTONUP()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
@@ -76,6 +77,11 @@ void CVgtFlet::OnLButtonDown(UINT, CPoint) {
     }
     Default();
 }
+
+// A button control takes a second quick click on the same spot as a
+// double click; on the fretboard it is a click like any other (the one
+// that mutes the string the first click set).
+void CVgtFlet::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
 
 void CVgtFlet::OnLButtonUp(UINT, CPoint point) {
     if (m_capturing) {

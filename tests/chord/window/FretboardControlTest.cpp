@@ -2,6 +2,7 @@
 // geometry puts them, custom editing by clicks, and the focused border.
 
 #include <array>
+#include <vector>
 
 #include "chord/fretboard/Fretboard.h"
 #include "chord/resources/FretboardBitmaps.h"
@@ -106,11 +107,37 @@ TEST_F(FretboardOnScreen, CustomClicksSetAStringAndASecondClickMutesIt) {
     EXPECT_EQ(DotFrets(), (Frets{kNone, kNone, kNone, kNone, kNone, 4}));
 }
 
+// The second click of a quick pair reaches the control as a double click.
+TEST_F(FretboardOnScreen, AQuickSecondClickOnTheSameSpotMutesTheStringToo) {
+    OpenView();
+    ShowChord(IDC_FIRST_POSITION + kPositionCustom, IDC_FIRST_ROOT + kRootC);
+    ClickAt(IDC_FRETBOARD, 50, 20);
+    ASSERT_EQ(DotFrets(), (Frets{kNone, 2, kNone, kNone, kNone, kNone}));
+    lyra::advanceClock(100); // well within the double-click time
+    lyra::injectClick(ScreenPoint(IDC_FRETBOARD, 50, 20));
+    pump();
+    EXPECT_EQ(DotFrets(), (Frets{kNone, kNone, kNone, kNone, kNone, kNone}));
+    EXPECT_EQ(view->Model()->Board().CustomNote(1, kRootC, kTypeMaj), kMutedNote);
+    EXPECT_FALSE(view->Fretboard().IsCapturing());
+}
+
 TEST_F(FretboardOnScreen, ClicksOutsideCustomChangeNothing) {
     OpenView();
     ShowChord(IDC_FIRST_POSITION + kPositionLo, IDC_FIRST_ROOT + kRootE);
     ClickAt(IDC_FRETBOARD, 50, 20);
     EXPECT_EQ(DotFrets(), (Frets{0, 0, 1, 2, 2, 0}));
+}
+
+// The neck's strings lie on the string centres 7, 16, 26, 35, 44, 53 and
+// nowhere else: a column of wood shows exactly those six rows.
+TEST_F(FretboardOnScreen, TheStringsLieOnTheirCentres) {
+    OpenView();
+    Click(IDC_FIRST_ROOT + kRootC); // Hi C Maj: no dot in fret cell 8
+    std::vector<int> rows;
+    for (int y = 2; y < Fretboard::kHeight - 2; ++y)
+        if (ScreenPixel(IDC_FRETBOARD, 200, y) == kNeckString)
+            rows.push_back(y);
+    EXPECT_EQ(rows, (std::vector<int>{7, 16, 26, 35, 44, 53}));
 }
 
 TEST_F(FretboardOnScreen, TheFocusDarkensTheBorder) {

@@ -62,6 +62,28 @@ TEST_F(UserChordFiles, SavingWritesEveryVoicingAndRemembersThePath) {
     EXPECT_EQ(std::string(app.GetProfileString(kProfileSection, "UserChord", "")), written.string());
 }
 
+TEST_F(UserChordFiles, SavingOverAFileAsksFirstAndNoKeepsIt) {
+    const std::filesystem::path file = scratch.path() / "old.CHD";
+    std::ofstream(file) << "[Root0]\nType0=64,\n";
+    std::string question;
+    ChooseFile(file);
+    script.then([&](HWND box) {
+        question = WindowText(GetDlgItem(box, kMessageText));
+        shortcut_test::clickControl(box, IDNO);
+    });
+    script.then([](HWND) { lyra::injectKeyPress(VK_ESCAPE); }); // the save dialog again: cancel it
+    RunCommand(ID_SAVE_USER_CHORDS);
+    EXPECT_NE(question.find("old.CHD"), std::string::npos) << question;
+    EXPECT_EQ(FileText(file), "[Root0]\nType0=64,\n");
+    EXPECT_EQ(std::string(app.GetProfileString(kProfileSection, "UserChord", "")), "");
+
+    ChooseFile(file);
+    script.then([](HWND box) { shortcut_test::clickControl(box, IDYES); });
+    RunCommand(ID_SAVE_USER_CHORDS);
+    EXPECT_NE(FileText(file).find("Type34="), std::string::npos) << "Yes writes every voicing";
+    EXPECT_EQ(std::string(app.GetProfileString(kProfileSection, "UserChord", "")), file.string());
+}
+
 TEST_F(UserChordFiles, ANameWithAnotherExtensionIsRefusedWithAMessage) {
     ChooseFile(scratch.path() / "mine.chd");
     std::string text, caption;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "host/notepalette/NotePaletteLayout.h"
 #include "host/player/HostPlayer.h"
 #include "host/song/Song.h"
 #include "support/PageHost.h"
@@ -115,6 +118,58 @@ TEST_P(ChordPageView, AHeldKeySoundsUntilItsReleaseEntersTheChord) {
         names += event.kind == SEQEV_META && event.dataLength() >= 8 && event.bytes[1] == 0x43;
     EXPECT_EQ(names, 1u) << "Alt: the chord name too";
     EXPECT_TRUE(host.popups().empty()) << "releasing Alt after a key opens no menu";
+}
+
+// Key 8 with the values the user set in the page's own note palette: every
+// string of the chord at one tick, as long as the palette's note value
+// under its gate, at its velocity, on the strings' channels, as one undo
+// step; the song position moves on by the whole note value.
+TEST_P(ChordPageView, KeyEightEntersEveryStringAsOneUndoStepWithThePalettesValues) {
+    namespace np = lyra::notepalette;
+    ASSERT_EQ(host.close(), S_OK);
+    lyra::host::SeqHost& song = host.song();
+    const DWORD guitar = song.addTrack({SEQKIND_MIDI, u"Guitar", 0, 0});
+    const DWORD verse = song.addBlock(guitar, {SEQKIND_MIDI, 480, 7680, u"Verse"});
+    ASSERT_EQ(host.open(), S_OK);
+    auto type = [&](int field, std::initializer_list<UINT> keys) {
+        host.advance(1000);
+        host.click(PageHost::centreOf(host.child(field)));
+        host.press(VK_END);
+        for (int k = 0; k < 3; ++k)
+            host.press(VK_BACK);
+        for (UINT key : keys)
+            host.press(key);
+        host.press(VK_RETURN);
+    };
+    Click(np::kFirstNoteButton + 3); // an eighth
+    type(np::kGateEdit, {'5', '0'});
+    type(np::kVelocityEdit, {'9', '0'});
+    host.press('L'); // Lo C Maj: 64 60 55 52 48, the sixth muted
+    ASSERT_EQ(song.setSongPosition(960), S_OK);
+    host.pump();
+    ASSERT_EQ(song.undoDepth(), 0u);
+
+    host.press('8');
+    struct Note {
+        INT64 time;
+        BYTE key, velocity, channel;
+        DWORD duration;
+        bool operator==(const Note&) const = default;
+    };
+    std::vector<Note> notes;
+    for (const auto& [key, event] : song.song().block(guitar, verse)->events)
+        notes.push_back({key.time, event.data1, event.data2, event.channel, event.value});
+    // Times are the block's own: the block starts at 480.
+    EXPECT_EQ(notes, (std::vector<Note>{{480, 64, 90, 0, 120},
+                                        {480, 60, 90, 1, 120},
+                                        {480, 55, 90, 2, 120},
+                                        {480, 52, 90, 3, 120},
+                                        {480, 48, 90, 4, 120}}));
+    EXPECT_EQ(song.undoDepth(), 1u);
+    EXPECT_EQ(song.undoName(false).value_or(u""), u"イベント挿入");
+    EXPECT_EQ(song.songPosition(), 960 + 240) << "the gate does not shorten the step";
+    ASSERT_EQ(song.undo(), S_OK);
+    EXPECT_TRUE(song.song().block(guitar, verse)->events.empty()) << "one undo takes every string back";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ChordPageView,
