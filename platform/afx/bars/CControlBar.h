@@ -101,6 +101,10 @@ protected:
 
     BOOL m_bDockBar = FALSE;
     // DelayShow's request for the next layout: 0 none, else SW_SHOW/SW_HIDE + 1.
+    // A floating frame carries it out at its idle update; showing or hiding
+    // at once drops it.
     int m_nPendingShow = 0;
+    friend class CFrameWnd;
+    friend class CMiniDockFrameWnd;
     HWND m_hWndOwner = nullptr;
 };

@@ -99,7 +99,21 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
 }
 
 LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-    // Its bars hear it from their own frame.
+    // Its bars hear the update from their own frame; what is carried out here
+    // is a delayed show or hide, the frame following its bars.
+    BOOL pending = FALSE;
+    for (int i = 0; CControlBar* bar = m_wndDockBar.GetDockedControlBar(i); ++i) {
+        if (!bar->m_nPendingShow || !bar->m_hWnd)
+            continue;
+        ::ShowWindow(bar->m_hWnd, bar->m_nPendingShow - 1 == SW_SHOW ? SW_SHOWNA : SW_HIDE);
+        bar->m_nPendingShow = 0;
+        pending = TRUE;
+    }
+    if (pending) {
+        RecalcLayout();
+        if (m_wndDockBar.GetDockedVisibleCount() > 0)
+            ShowWindow(SW_SHOWNA);
+    }
     return 0;
 }
 

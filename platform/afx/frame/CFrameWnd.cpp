@@ -562,6 +562,7 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
         DelayRecalcLayout();
         return;
     }
+    pBar->m_nPendingShow = 0;
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
     if (pBar->IsFloating()) {
         if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetDockingFrame())) {

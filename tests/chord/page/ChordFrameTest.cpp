@@ -365,6 +365,41 @@ TEST_F(ChordFrameTest, RecordChordPlaysTheSongAndSwitchingToAnotherWindowStopsIt
     DestroyWindow(other);
 }
 
+TEST_F(ChordFrameTest, AFloatingPaletteHidesWhileAnotherWindowIsActiveAndComesBack) {
+    WriteProfileInt("NP Floating", 1);
+    WriteProfileInt("NP Float x", 500);
+    WriteProfileInt("NP Float y", 300);
+    ASSERT_EQ(host.open(), S_OK);
+    ASSERT_EQ(host.popups().size(), 1u) << "the palette floats";
+    const HWND floating = host.popups().front();
+    const HWND bar = FloatingBar(host);
+    ASSERT_NE(bar, nullptr);
+
+    // The user clicks another application's window, then the host's again.
+    const HWND other = CreateWindowEx(0, "Static", "Other", WS_POPUP | WS_VISIBLE, 700, 600, 80, 40, nullptr, nullptr,
+                                      nullptr, nullptr);
+    host.click(POINT{740, 620});
+    host.advance(300);
+    ASSERT_EQ(GetActiveWindow(), other);
+    EXPECT_FALSE(IsWindowVisible(floating)) << "the palette is out of the way of the other window";
+    EXPECT_FALSE(IsWindowVisible(bar));
+
+    RECT hostRect{};
+    GetWindowRect(host.hostWindow(), &hostRect);
+    host.click(POINT{hostRect.left + 10, hostRect.top + 10});
+    host.advance(300);
+    EXPECT_TRUE(IsWindowVisible(floating)) << "and back with the page";
+    EXPECT_TRUE(IsWindowVisible(bar));
+    // The palette's item still reads as shown.
+    host.press('V', {VK_MENU});
+    ASSERT_FALSE(host.initMenus().empty());
+    EXPECT_EQ(GetMenuState(host.initMenus().back(), ID_NOTE_PALETTE, MF_BYCOMMAND) & MF_CHECKED,
+              static_cast<UINT>(MF_CHECKED));
+    host.press(VK_ESCAPE);
+    host.press(VK_ESCAPE);
+    DestroyWindow(other);
+}
+
 BOOL CALLBACK FindToolbar(HWND hwnd, LPARAM lParam) {
     char name[32] = {};
     GetClassName(hwnd, name, sizeof name);
