@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "chord/StrumlineIds.h"
+#include "framework/shortcut/DialogScript.h"
+#include "framework/shortcut/ShortcutKeyIds.h"
 #include "host/notepalette/NotePaletteComponent.h"
 #include "host/notepalette/NotePaletteLayout.h"
 #include "host/song/SongSnapshot.h"
@@ -117,6 +119,65 @@ TEST_F(ChordFrameTest, ASongWithoutAnEligibleTrackListsNothingAndEntersNothing) 
     EXPECT_EQ(lyra::host::describeDifference(before, lyra::host::snapshot(song().song())), "");
 }
 
+// The Shortcut Key dialog's lists, clicked where the user sees a name.
+void ClickListed(HWND dialog, int id, const std::string& name) {
+    HWND list = GetDlgItem(dialog, id);
+    const bool genres = id == static_cast<int>(IDC_SK_GENRES);
+    const int n = static_cast<int>(SendMessage(list, genres ? LB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        RECT r{};
+        if (genres) {
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        } else {
+            LVITEM item{};
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            r.left = LVIR_BOUNDS;
+            SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        }
+        if (name != text)
+            continue;
+        POINT p{r.left + 4, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        lyra::injectClick(p);
+        return;
+    }
+    ADD_FAILURE() << "no " << name << " listed";
+}
+
+// The dialog's script starts once the dialog is there.
+shortcut_test::DialogScript* g_script = nullptr;
+LRESULT CALLBACK StartScriptOnInit(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_INITDIALOG && g_script && GetDlgItem(sent->hwnd, IDC_SK_HOTKEY))
+        g_script->start();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The track and block commands have no default key, menu item or button:
+// the user gives them keys in the Shortcut Key dialog (K and J here).
+void GiveTrackAndBlockKeys(PageHost& host) {
+    shortcut_test::DialogScript script;
+    script.then([](HWND d) { ClickListed(d, IDC_SK_GENRES, "編集対象"); });
+    script.then([](HWND d) { ClickListed(d, IDC_SK_COMMANDS, "トラック"); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDC_SK_HOTKEY); });
+    script.then([](HWND) { lyra::injectKeyPress('K'); });
+    script.then([](HWND d) { ClickListed(d, IDC_SK_COMMANDS, "ブロック"); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDC_SK_HOTKEY); });
+    script.then([](HWND) { lyra::injectKeyPress('J'); });
+    script.then([](HWND d) { shortcut_test::clickControl(d, IDOK); });
+    g_script = &script;
+    HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, StartScriptOnInit, nullptr, GetCurrentThreadId());
+    host.press('S', {VK_MENU}); // the Setup menu
+    host.press('S');            // "Shortcut Key..."
+    UnhookWindowsHookEx(hook);
+    g_script = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(host.settingsFile())) << "OK saved the keys";
+}
+
 TEST_F(ChordFrameTest, NextTrackWrapsFromTheLastToTheFirstAndListsItsBlocks) {
     const DWORD a = AddTrack(u"A");
     AddBlock(a, u"A1");
@@ -124,20 +185,18 @@ TEST_F(ChordFrameTest, NextTrackWrapsFromTheLastToTheFirstAndListsItsBlocks) {
     const DWORD b = AddTrack(u"B");
     AddBlock(b, u"B1");
     ASSERT_EQ(host.open(), S_OK);
-    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0);
-    host.pump();
+    GiveTrackAndBlockKeys(host);
+    ASSERT_EQ(Selected(tracks()), "A");
+    host.press('K');
     EXPECT_EQ(Selected(tracks()), "B");
     EXPECT_EQ(Items(blocks()), (Strings{"B1"}));
-    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0);
-    host.pump();
+    host.press('K');
     EXPECT_EQ(Selected(tracks()), "A");
     EXPECT_EQ(Items(blocks()), (Strings{"A1", "A2"}));
     EXPECT_EQ(Selected(blocks()), "A1");
-    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_BLOCK, 0);
-    host.pump();
+    host.press('J');
     EXPECT_EQ(Selected(blocks()), "A2");
-    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_BLOCK, 0);
-    host.pump();
+    host.press('J');
     EXPECT_EQ(Selected(blocks()), "A1") << "wraps";
 }
 
@@ -149,8 +208,8 @@ TEST_F(ChordFrameTest, TheSongsChangesKeepTheListsCurrent) {
     const DWORD c = AddTrack(u"C");
     AddBlock(c, u"C1");
     ASSERT_EQ(host.open(), S_OK);
-    PostMessage(host.pageWindow(), WM_COMMAND, ID_NEXT_TRACK, 0); // B
-    host.pump();
+    GiveTrackAndBlockKeys(host);
+    host.press('K');
     ASSERT_EQ(Selected(tracks()), "B");
 
     // The selected track deleted: the following one takes its place.
@@ -180,6 +239,43 @@ TEST_F(ChordFrameTest, TheSongsChangesKeepTheListsCurrent) {
     EXPECT_EQ(Items(blocks()), (Strings{"A1"}));
     EXPECT_EQ(Selected(blocks()), "A1");
     (void)b1;
+}
+
+TEST_F(ChordFrameTest, BlocksMovedBetweenTracksAndTracksMovedKeepTheListsCurrent) {
+    const DWORD a = AddTrack(u"A");
+    const DWORD a1 = AddBlock(a, u"A1");
+    const DWORD a2 = AddBlock(a, u"A2", 7680);
+    const DWORD b = AddTrack(u"B");
+    AddBlock(b, u"B1", 15360);
+    const DWORD c = AddTrack(u"C");
+    AddBlock(c, u"C1");
+    ASSERT_EQ(host.open(), S_OK);
+    ASSERT_EQ(Selected(tracks()), "A");
+
+    // A block moved to another track: both tracks listed, the new one
+    // selected with the block.
+    ASSERT_EQ(song().moveBlock(a, a2, c), S_OK);
+    host.pump();
+    EXPECT_EQ(Items(tracks()), (Strings{"A", "B", "C"}));
+    EXPECT_EQ(Selected(tracks()), "C");
+    EXPECT_EQ(Items(blocks()), (Strings{"C1", "A2"}));
+    EXPECT_EQ(Selected(blocks()), "A2");
+
+    // The selected track taking another place keeps the selection.
+    ASSERT_NE(song().moveTrack(c, 1), 0u);
+    host.pump();
+    EXPECT_EQ(Items(tracks()), (Strings{"C", "A", "B"}));
+    EXPECT_EQ(Selected(tracks()), "C");
+    EXPECT_EQ(Items(blocks()), (Strings{"C1", "A2"}));
+    EXPECT_EQ(Selected(blocks()), "A2");
+
+    // A track's last block moved away takes the track out of the list.
+    ASSERT_EQ(song().moveBlock(a, a1, b), S_OK);
+    host.pump();
+    EXPECT_EQ(Items(tracks()), (Strings{"C", "B"}));
+    EXPECT_EQ(Selected(tracks()), "B");
+    EXPECT_EQ(Items(blocks()), (Strings{"B1", "A1"})) << "in the host's order: the moved block last";
+    EXPECT_EQ(Selected(blocks()), "A1");
 }
 
 TEST_F(ChordFrameTest, TheNotePalettesKeysSetTheComponentAndKey8EntersItsNoteValue) {
