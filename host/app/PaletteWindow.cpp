@@ -19,6 +19,32 @@ void freePageInfo(PROPPAGEINFO& info) {
     info.pszTitle = info.pszDocString = info.pszHelpFile = nullptr;
 }
 
+// The extent of what a page shows: the union of its visible windows, in its own
+// client coordinates. A page whose controls reach past the size it reports
+// would otherwise be cut off at the window's edge.
+SIZE shownExtent(HWND page) {
+    struct Extent {
+        HWND page;
+        RECT box;
+    } extent{page, {0, 0, 0, 0}};
+    GetClientRect(page, &extent.box);
+    EnumChildWindows(
+        page,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& e = *reinterpret_cast<Extent*>(data);
+            if (!IsWindowVisible(child))
+                return TRUE;
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, e.page, reinterpret_cast<POINT*>(&r), 2);
+            e.box.right = std::max(e.box.right, r.right);
+            e.box.bottom = std::max(e.box.bottom, r.bottom);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&extent));
+    return {extent.box.right, extent.box.bottom};
+}
+
 std::string hresultText(HRESULT hr) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
@@ -87,6 +113,7 @@ std::unique_ptr<PaletteWindow> PaletteWindow::open(SeqHost& host, HWND hostWindo
         return fail("its window cannot be created");
     if (!w->showPage())
         return fail("its page cannot be shown");
+    w->fitToPage();
     return w;
 }
 
@@ -111,6 +138,21 @@ bool PaletteWindow::activate() {
     active_ = true;
     page_->Show(SW_SHOW);
     return true;
+}
+
+void PaletteWindow::fitToPage() {
+    const HWND page = pageWindow();
+    if (!page)
+        return;
+    const SIZE shown = shownExtent(page);
+    if (shown.cx <= size_.cx && shown.cy <= size_.cy)
+        return;
+    size_ = {std::max(shown.cx, size_.cx), std::max(shown.cy, size_.cy)};
+    RECT frame{0, 0, size_.cx, size_.cy};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    // WM_SIZE moves the page to the larger client area.
+    SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool PaletteWindow::showPage() {

@@ -74,6 +74,8 @@ public:
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool activate();
+    // Grows the window when the page's controls reach past the size it reports.
+    void fitToPage();
 
     SeqHost& host_;
     PluginEntry plugin_;

@@ -77,6 +77,30 @@ protected:
         return {r.right, r.bottom};
     }
 
+    // Every visible control of the window lies inside its client area.
+    static void expectEveryControlInside(HWND window) {
+        struct Check {
+            HWND window;
+            RECT client;
+        } check{window, {}};
+        GetClientRect(window, &check.client);
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM data) -> BOOL {
+                const auto& c = *reinterpret_cast<const Check*>(data);
+                if (!IsWindowVisible(child))
+                    return TRUE;
+                RECT r{};
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, c.window, reinterpret_cast<POINT*>(&r), 2);
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.client.right && r.bottom <= c.client.bottom)
+                    << "control " << GetDlgCtrlID(child) << " at " << r.left << "," << r.top << "-" << r.right << ","
+                    << r.bottom << " is cut off by a client area of " << c.client.right << "x" << c.client.bottom;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&check));
+    }
+
     lyra::test::ScratchDir scratch{"lyra-palettes"};
 };
 
@@ -93,10 +117,14 @@ TEST_F(PaletteTest, BothPalettesOpenFromTheMenuInWindowsTheirPagesSize) {
         // host window is the page's grandparent, the window its hook watches.
         EXPECT_EQ(GetParent(GetParent(p->pageWindow())), app->hwnd());
     }
+    // At least the size each page asks for; larger only where the page's
+    // controls reach past it, so that a musician sees every control whole.
     EXPECT_EQ(clientSize(chord->hwnd()).cx, 440);
-    EXPECT_EQ(clientSize(chord->hwnd()).cy, 430);
+    EXPECT_GE(clientSize(chord->hwnd()).cy, 430);
     EXPECT_EQ(clientSize(bend->hwnd()).cx, 600);
     EXPECT_EQ(clientSize(bend->hwnd()).cy, 400);
+    for (PaletteWindow* p : {chord, bend})
+        expectEveryControlInside(p->hwnd());
     // The windows do not overlap the host's or each other.
     RECT host{}, a{}, b{}, overlap{};
     GetWindowRect(app->hwnd(), &host);
@@ -120,6 +148,8 @@ TEST_F(PaletteTest, TheCloseBoxDeactivatesThePageAndTheMenuActivatesItAgain) {
     EXPECT_TRUE(chord->active());
     EXPECT_TRUE(IsWindowVisible(chord->pageWindow()));
     EXPECT_EQ(clientSize(chord->pageWindow()).cx, 440) << "the page was moved to the window's size";
+    EXPECT_EQ(clientSize(chord->pageWindow()).cy, clientSize(chord->hwnd()).cy);
+    expectEveryControlInside(chord->hwnd());
 }
 
 TEST_F(PaletteTest, KeysGoToThePageFirstAndWhatItLeavesReachesTheHost) {
