@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -216,6 +218,120 @@ TEST_F(BigBlock, AWalkSeesWhatChangedBetweenTwoOfItsSteps) {
     while (cursor && SUCCEEDED(c.song->GetNext(&k, 3, &r, &cursor, SEQMASK_EVENTS_ALL)) && k.event)
         ++visited;
     EXPECT_EQ(visited, 2000u - 701u);
+}
+
+} // namespace
+} // namespace lyra::host::test
+
+namespace lyra::host::test {
+namespace {
+
+// Random adds, removals and moves between two blocks of many chunks, in
+// groups undone and redone at random, against a plain ordered map per block;
+// after every step a walk that had stopped before the change goes on from its
+// event, and a fresh walk through another connection sees the reference.
+TEST(EventStoreHost, EditsUndoAndWalksMatchAnOrderedMap) {
+    SeqHost host;
+    const DWORD track = host.addTrack({SEQKIND_MIDI, u"Strings", 0, 0});
+    const DWORD blocks[2] = {host.addBlock(track, {SEQKIND_MIDI, 0, 100000, u""}),
+                             host.addBlock(track, {SEQKIND_MIDI, 0, 100000, u""})};
+    using Reference = std::map<EventKey, int>; // key -> block index
+    std::vector<std::array<Reference, 2>> history(1);
+    std::size_t now = 0;
+    const std::size_t others = host.song().eventCount(); // the conductor track's
+    Connection walker(host), reader(host);
+    std::mt19937 random(17);
+    auto walk = [&](Connection& c, int b) {
+        std::vector<EventKey> seen;
+        SEQKEY k{track, blocks[b], 0};
+        SEQEVENT r{};
+        DWORD cursor = 0;
+        HRESULT hr = c.song->GetFirst(&k, 3, &r, &cursor, SEQMASK_EVENTS_ALL);
+        while (SUCCEEDED(hr) && k.event) {
+            const EventRecord* e = host.song().event(k);
+            if (!e)
+                break;
+            seen.push_back(e->first);
+            hr = c.song->GetNext(&k, 3, &r, &cursor, SEQMASK_EVENTS_ALL);
+        }
+        return seen;
+    };
+    auto keysOf = [](const Reference& m) {
+        std::vector<EventKey> v;
+        for (const auto& [k, b] : m)
+            v.push_back(k);
+        return v;
+    };
+    for (int step = 0; step < 400; ++step) {
+        // A walk of the walker stopped somewhere in one of the blocks.
+        const int wb = static_cast<int>(random() % 2);
+        SEQKEY wk{track, blocks[wb], 0};
+        SEQEVENT wr{};
+        DWORD wc = 0;
+        if (walker.song->GetFirst(&wk, 3, &wr, &wc, SEQMASK_EVENTS_ALL) == S_OK && wk.event) {
+            const int steps = static_cast<int>(random() % 300);
+            for (int i = 0; i < steps && wc; ++i)
+                ASSERT_EQ(walker.song->GetNext(&wk, 3, &wr, &wc, SEQMASK_EVENTS_ALL), S_OK);
+        }
+        const unsigned what = random() % 10;
+        if (what == 0 && now > 0) {
+            ASSERT_EQ(host.undo(), S_OK);
+            --now;
+        } else if (what == 1 && now + 1 < history.size()) {
+            ASSERT_EQ(host.redo(), S_OK);
+            ++now;
+        } else {
+            std::array<Reference, 2> ref = history[now];
+            ASSERT_EQ(host.beginEdit(u"Edit"), S_OK);
+            const int ops = 1 + static_cast<int>(random() % 40);
+            for (int i = 0; i < ops; ++i) {
+                const int b = static_cast<int>(random() % 2);
+                const unsigned op = random() % 4;
+                if (op <= 1 || ref[b].empty()) {
+                    // Many at few times, so that equal times are common.
+                    const INT64 t = static_cast<INT64>(random() % 50) * 480;
+                    const DWORD h = host.addEvent(track, blocks[b], EventDesc::control(t, 7, BYTE(i)));
+                    ASSERT_NE(h, 0u);
+                    ref[b][EventKey{t, h}] = b;
+                    continue;
+                }
+                auto it = std::next(ref[b].begin(), static_cast<std::ptrdiff_t>(random() % ref[b].size()));
+                SEQKEY k{track, blocks[b], it->first.handle};
+                if (op == 2) {
+                    ASSERT_EQ(host.removeEvent(k), S_OK);
+                    ref[b].erase(it);
+                } else {
+                    const int to = static_cast<int>(random() % 2);
+                    const INT64 t = static_cast<INT64>(random() % 50) * 480;
+                    ASSERT_EQ(host.moveEvent(k, track, blocks[to], t), S_OK);
+                    ref[b].erase(it);
+                    ASSERT_EQ(k.block, blocks[to]);
+                    ref[to][EventKey{t, k.event}] = to;
+                }
+            }
+            ASSERT_EQ(host.endEdit(), S_OK);
+            history.resize(now + 1);
+            history.push_back(ref);
+            ++now;
+        }
+        const std::array<Reference, 2>& ref = history[now];
+        // The stopped walk goes on after its event when that is still there.
+        if (wk.event) {
+            const auto at =
+                std::find_if(ref[wb].begin(), ref[wb].end(), [&](const auto& r) { return r.first.handle == wk.event; });
+            if (at != ref[wb].end()) {
+                const auto next = std::next(at);
+                const HRESULT hr = walker.song->GetNext(&wk, 3, &wr, &wc, SEQMASK_EVENTS_ALL);
+                ASSERT_TRUE(SUCCEEDED(hr)) << step;
+                ASSERT_EQ(wk.event, next == ref[wb].end() ? 0u : next->first.handle) << step;
+            }
+        }
+        for (int b = 0; b < 2; ++b) {
+            ASSERT_EQ(walk(reader, b), keysOf(ref[b])) << "block " << b << " step " << step;
+            ASSERT_EQ(walk(walker, b), keysOf(ref[b])) << "block " << b << " step " << step;
+        }
+        ASSERT_EQ(host.song().eventCount(), others + ref[0].size() + ref[1].size());
+    }
 }
 
 } // namespace
