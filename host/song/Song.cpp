@@ -1,6 +1,7 @@
 #include "host/song/Song.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace lyra::host {
@@ -10,6 +11,12 @@ constexpr DWORD kLastHandle = 0xFFFFFFFE; // 0xFFFFFFFF marks erased index slots
 constexpr BYTE kMetaTempo = 0x51;
 constexpr BYTE kMetaTimeSignature = 0x58;
 } // namespace
+
+UINT64 Song::firstRevision() {
+    // Each song starts 2^32 revisions after the one before.
+    static std::atomic<UINT64> next{0};
+    return next.fetch_add(UINT64{1} << 32, std::memory_order_relaxed);
+}
 
 Song::Song(DWORD ticksPerQuarter, DWORD firstHandle)
     : tpq_(ticksPerQuarter ? ticksPerQuarter : kDefaultTimebase), title_(u"Untitled"),

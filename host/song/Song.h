@@ -113,7 +113,11 @@ private:
     std::u16string title_;
     bool named_ = true;
     DWORD nextHandle_;
-    UINT64 revision_ = 0;
+    // Revisions of different songs never meet, so a cache keyed by a song's
+    // address and revision cannot take a new song built where an old one
+    // was for the old one.
+    UINT64 revision_ = firstRevision();
+    static UINT64 firstRevision();
     std::vector<std::unique_ptr<Track>> tracks_;
     std::unordered_map<DWORD, Track*> trackIndex_;
     std::unordered_map<DWORD, Block*> blockIndex_;
