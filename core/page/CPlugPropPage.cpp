@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/doc/CEditGroup.h"
 #include "core/doc/CReadLock.h"
@@ -73,7 +74,15 @@ CPlugPropPage::CPlugPropPage(const PagePlugin& plugin) : m_plugin(plugin) { AfxO
 CPlugPropPage::~CPlugPropPage() {
     if (m_pPageSite)
         m_pPageSite->Release();
+    HoldDocument(nullptr);
     AfxOleUnlockApp();
+}
+
+void CPlugPropPage::HoldDocument(CPersistDoc* pDoc) {
+    if (pDoc)
+        pDoc->ExternalAddRef();
+    if (CPersistDoc* old = std::exchange(m_pHeldDoc, pDoc))
+        old->ExternalRelease();
 }
 
 CString CPlugPropPage::ModuleFolder() {
@@ -130,6 +139,7 @@ BOOL CPlugPropPage::PreTranslateMessage(MSG* pMsg) {
 HRESULT CPlugPropPage::FindDocument(ULONG count, IUnknown** objects, REFIID accessIid, CPersistDoc** ppDoc) {
     if (count == 0) {
         *ppDoc = nullptr;
+        HoldDocument(nullptr);
         return S_OK;
     }
     if (count != 1 || objects == nullptr || objects[0] == nullptr)
@@ -143,6 +153,7 @@ HRESULT CPlugPropPage::FindDocument(ULONG count, IUnknown** objects, REFIID acce
     if (FAILED(hr) || document == nullptr)
         return E_FAIL;
     *ppDoc = static_cast<CPersistDoc*>(document);
+    HoldDocument(*ppDoc);
     return S_OK;
 }
 

@@ -97,8 +97,11 @@ protected:
     // window destroyed.
     void DestroyPageWindow(CPersistDoc* pDoc);
     // What OnSetObjects does with the plug-in's document-access interface;
-    // *ppDoc becomes the document (count 1) or null (count 0).
-    static HRESULT FindDocument(ULONG count, IUnknown** objects, REFIID accessIid, CPersistDoc** ppDoc);
+    // *ppDoc becomes the document (count 1) or null (count 0). The page holds
+    // a reference on the document it was given until the next call or its
+    // own end, so a host that lets go of the document first leaves the page
+    // nothing dangling.
+    HRESULT FindDocument(ULONG count, IUnknown** objects, REFIID accessIid, CPersistDoc** ppDoc);
     // What OnGetPageInfo does; defaultSize is the size without a window.
     HRESULT FillPageInfo(PROPPAGEINFO* info, SIZE defaultSize);
     // On WM_CREATE: the rebar (AFX_IDW_REBAR) with the menu bar (menu 4015)
@@ -163,7 +166,9 @@ private:
     void RunUndoRedo(DWORD redo);
     void UpdateUndoRedo(CCmdUI* pCmdUI, DWORD redo);
     void UnregisterFromHostHook();
+    void HoldDocument(CPersistDoc* pDoc);
 
     PagePlugin m_plugin{};
     BOOL m_bHooked = FALSE;
+    CPersistDoc* m_pHeldDoc = nullptr;
 };

@@ -180,4 +180,19 @@ TEST_P(PageProtocol, ItsLastReleaseTakesTheWindowAndThePageWithIt) {
     EXPECT_EQ(host.canUnloadNow(), S_OK) << "no object of the library is left";
 }
 
+// A host may let go of the document before the page: the page keeps what it
+// was given until it lets go itself, so its open window still shows the
+// song and its last release still saves the document's state.
+TEST_P(PageProtocol, TheDocumentLastsWhileThePageHoldsIt) {
+    PageHost host(GetParam().palette);
+    ASSERT_EQ(host.open(), S_OK);
+    host.releaseDocument();
+    ASSERT_TRUE(IsWindow(host.pageWindow()));
+    RedrawWindow(host.pageWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    host.pump();
+    EXPECT_EQ(host.canUnloadNow(), S_FALSE);
+    host.releasePage();
+    EXPECT_EQ(host.canUnloadNow(), S_OK) << "page and document are gone";
+}
+
 } // namespace
