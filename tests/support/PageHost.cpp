@@ -30,6 +30,13 @@ HWND& savedFocus() {
 }
 
 LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOLORCHANGE) {
+        // New system colours reach top-level windows only; a host's frame
+        // passes them on to its windows, the page among them.
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessage(child, WM_SYSCOLORCHANGE, wParam, lParam);
+        return 0;
+    }
     if (message == WM_ACTIVATE) {
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();

@@ -19,8 +19,10 @@
 // The page's windows are found as a user finds them: pageWindow() is the
 // frame, view() its view (AFX_IDW_PANE_FIRST), child(id) any descendant by
 // control id. Time stands still (the manual clock) until advance(ms). A
-// modal dialog the page runs is answered by input posted before it opens
-// (see tests/framework/shortcut/DialogScript.h). The registry and the
+// modal dialog the page runs is answered by a ModalScript started before the
+// input that opens it (support/ModalScript.h). The host window passes new
+// system colours (WM_SYSCOLORCHANGE) on to the page, as hosts' frames do.
+// The registry and the
 // settings folder are a scratch folder of the host's own unless the options
 // give one, so a second host can read what the first one wrote.
 

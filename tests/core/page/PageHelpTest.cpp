@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/afx/AfxRes.h"
 #include "platform/com/Activation.h"
 #include "platform/win32/Module.h"
 #include "support/PageHost.h"
@@ -97,6 +99,48 @@ TEST_P(PageHelp, TheHelpMenuAndTheHostsHelpCallOpenTheInstalledManual) {
     // The host's Help button: the page opens its manual as Online Manual does.
     EXPECT_EQ(host.page()->Help(nullptr), S_OK);
     EXPECT_EQ(newPages(), manual);
+}
+
+// Context help (57669, which the host or a bar sends; no key or menu item of
+// either palette carries it): the help cursor until the user clicks. A click
+// on the page opens the manual on that context (it has no context map, so at
+// its default topic); Esc, the right button or a click outside the page
+// opens nothing. The keys reach the page again afterwards.
+TEST_P(PageHelp, ContextHelpOpensTheManualForAClickOnThePageOnly) {
+    const RECT hostRect = PageHost::Options{}.hostRect;
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"a click on the view", [&] { lyra::injectClick(PageHost::centreOf(host.view())); }, {"index.html"}},
+        {"Esc", [] { lyra::injectKeyPress(VK_ESCAPE); }, {}},
+        {"the right button", [&] { lyra::injectClick(PageHost::centreOf(host.view()), lyra::MouseButton::Right); }, {}},
+        {"a click outside the host",
+         [&] {
+             lyra::injectClick({hostRect.right + 20, hostRect.bottom + 20});
+         },
+         {}},
+    };
+    std::size_t seen = opened().size();
+    for (const Case& c : cases) {
+        PostMessage(host.pageWindow(), WM_COMMAND, ID_CONTEXT_HELP, 0);
+        c.answer();
+        host.pump();
+        EXPECT_EQ(GetCapture(), nullptr) << c.what << ": the help cursor is gone";
+        const std::vector<std::string> all = opened();
+        EXPECT_EQ(
+            std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end()),
+            c.opened)
+            << c.what;
+        seen = all.size();
+    }
+    host.song().beginEdit(u"Add Track");
+    host.song().addTrack({});
+    host.song().endEdit(true);
+    host.press('Z', {VK_CONTROL});
+    EXPECT_EQ(host.song().undoDepth(), 0u) << "Ctrl+Z undid the step";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/display/Desktop.h"
+#include "platform/win32/gdi/Surface.h"
 #include "support/ModalScript.h"
 #include "support/PageHost.h"
 
@@ -279,6 +281,41 @@ TEST(PageMenuBar, ANarrowPageWrapsTheMenuIntoRowsAndTheBandGrowsAboveTheView) {
     host.pump();
     r = rectIn(bar, host.pageWindow());
     EXPECT_EQ(r.bottom - r.top, row) << "one row again";
+}
+
+// The user picks other system colours: the host passes WM_SYSCOLORCHANGE on
+// to its page, whose menu bar paints itself in them; the page's layout stays.
+TEST(PageMenuBar, NewSystemColoursRepaintTheMenuBarAndKeepTheLayout) {
+    PageHost host(Palette::Bend);
+    ASSERT_EQ(host.open(), S_OK);
+    HWND bar = host.child(IDR_MENU_BAR_ID);
+    ASSERT_NE(bar, nullptr);
+    RECT barRect{};
+    GetWindowRect(bar, &barRect);
+    // Right of the bar's items, where it shows only its face.
+    const POINT face{barRect.right - 3, (barRect.top + barRect.bottom) / 2};
+    auto pixelAt = [](POINT p) {
+        lyra::Desktop::instance().compose();
+        return lyra::Desktop::instance().screen().pixel(p.x, p.y);
+    };
+    ASSERT_EQ(pixelAt(face), lyra::toPixel(GetSysColor(COLOR_3DFACE)));
+    RECT page{};
+    GetWindowRect(host.pageWindow(), &page);
+    const RECT view = rectIn(host.view(), host.pageWindow());
+
+    const int index = COLOR_3DFACE;
+    const COLORREF old = GetSysColor(COLOR_3DFACE);
+    const COLORREF rose = RGB(230, 180, 190);
+    ASSERT_TRUE(SetSysColors(1, &index, &rose));
+    host.pump();
+    EXPECT_EQ(pixelAt(face), lyra::toPixel(rose));
+    RECT pageNow{};
+    GetWindowRect(host.pageWindow(), &pageNow);
+    EXPECT_TRUE(EqualRect(&pageNow, &page)) << "the page is its old size again";
+    const RECT viewNow = rectIn(host.view(), host.pageWindow());
+    EXPECT_TRUE(EqualRect(&viewNow, &view));
+    SetSysColors(1, &index, &old);
+    host.pump();
 }
 
 // The menu bar holds the mouse while a drop-down is open; a click anywhere
