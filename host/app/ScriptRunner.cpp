@@ -10,7 +10,7 @@
 
 #include "host/app/HostApp.h"
 #include "host/app/HostMenuBar.h"
-#include "host/app/KeySpec.h"
+#include "host/app/KeyStroke.h"
 #include "host/app/PaletteWindow.h"
 #include "host/app/SongView.h"
 #include "host/app/TrackList.h"
@@ -100,7 +100,7 @@ bool sameText(std::string_view a, std::string_view b) {
            });
 }
 
-void pressKey(const KeySpec& k, bool down, bool up) {
+void pressKey(const KeyStroke& k, bool down, bool up) {
     if (down) {
         for (UINT m : k.modifiers)
             injectKey(m, true);
@@ -407,18 +407,18 @@ std::string ScriptRunner::expand(int, const std::string& raw, std::vector<Step>*
         });
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
         if (args != 1)
-            return usage("key SPEC");
-        const auto spec = parseKeySpec(w[1]);
-        if (!spec)
+            return usage("key KEY");
+        const auto stroke = parseKeyStroke(w[1]);
+        if (!stroke)
             return "no key named " + w[1];
         const bool down = cmd != "keyup", up = cmd != "keydown";
-        steps->push_back([spec, down, up] {
-            pressKey(*spec, down, up);
+        steps->push_back([stroke, down, up] {
+            pressKey(*stroke, down, up);
             return std::string();
         });
     } else if (cmd == "type") {
         const std::string text = rest();
-        std::vector<KeySpec> keys;
+        std::vector<KeyStroke> keys;
         for (char c : text) {
             const auto k = keyForCharacter(c);
             if (!k)
@@ -426,7 +426,7 @@ std::string ScriptRunner::expand(int, const std::string& raw, std::vector<Step>*
             keys.push_back(*k);
         }
         steps->push_back([keys] {
-            for (const KeySpec& k : keys)
+            for (const KeyStroke& k : keys)
                 pressKey(k, true, true);
             return std::string();
         });

@@ -8,7 +8,7 @@
 // One command a line, "#" starts a comment:
 //   open FILE | new | save FILE | palette NAME | close NAME
 //   click TARGET [X Y] | dblclick TARGET [X Y] | drag TARGET X1 Y1 X2 Y2
-//   key SPEC | keydown SPEC | keyup SPEC | type TEXT
+//   key KEY | keydown KEY | keyup KEY | type TEXT
 //   menu PALETTE|host ITEM/ITEM | select TRACK NOTE [NOTE...]
 //   position TICKS | play | stop | advance MS | wait MS
 //   screenshot FILE [TARGET] | dump [FILE] | state TARGET

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/app/ChordLabel.h"
-#include "host/app/KeySpec.h"
+#include "host/app/KeyStroke.h"
 #include "platform/win32/WinInput.h"
 
 namespace lyra::host::app {
@@ -60,21 +60,21 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.text; }
 
-class KeySpecs : public testing::TestWithParam<KeyCase> {};
+class KeyStrokes : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeySpecs, NameAKeyWithItsModifiers) {
-    const auto spec = parseKeySpec(GetParam().text);
+TEST_P(KeyStrokes, NameAKeyWithItsModifiers) {
+    const auto stroke = parseKeyStroke(GetParam().text);
     if (!GetParam().vk) {
-        EXPECT_FALSE(spec) << GetParam().text;
+        EXPECT_FALSE(stroke) << GetParam().text;
         return;
     }
-    ASSERT_TRUE(spec) << GetParam().text;
-    EXPECT_EQ(spec->vk, GetParam().vk);
-    EXPECT_EQ(spec->modifiers, GetParam().modifiers);
+    ASSERT_TRUE(stroke) << GetParam().text;
+    EXPECT_EQ(stroke->vk, GetParam().vk);
+    EXPECT_EQ(stroke->modifiers, GetParam().modifiers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeySpecs,
+    Cases, KeyStrokes,
     testing::Values(KeyCase{"8", '8', {}}, KeyCase{"z", 'Z', {}}, KeyCase{"Ctrl+Z", 'Z', {VK_CONTROL}},
                     KeyCase{"Alt+8", '8', {VK_MENU}}, KeyCase{"Shift+F2", VK_F2, {VK_SHIFT}},
                     KeyCase{"Ctrl+Shift+N", 'N', {VK_CONTROL, VK_SHIFT}}, KeyCase{"Down", VK_DOWN, {}},

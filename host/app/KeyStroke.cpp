@@ -1,4 +1,4 @@
-#include "host/app/KeySpec.h"
+#include "host/app/KeyStroke.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,8 +55,8 @@ std::optional<UINT> keyNamed(std::string_view name) {
 
 } // namespace
 
-std::optional<KeySpec> parseKeySpec(std::string_view text) {
-    KeySpec spec;
+std::optional<KeyStroke> parseKeyStroke(std::string_view text) {
+    KeyStroke stroke;
     // "Ctrl+Plus" and "+" both name the plus key: split on '+' only between names.
     while (true) {
         const auto plus = text.find('+', 1);
@@ -64,40 +64,40 @@ std::optional<KeySpec> parseKeySpec(std::string_view text) {
             break;
         const std::string_view part = text.substr(0, plus);
         if (same(part, "Ctrl") || same(part, "Control"))
-            spec.modifiers.push_back(VK_CONTROL);
+            stroke.modifiers.push_back(VK_CONTROL);
         else if (same(part, "Shift"))
-            spec.modifiers.push_back(VK_SHIFT);
+            stroke.modifiers.push_back(VK_SHIFT);
         else if (same(part, "Alt"))
-            spec.modifiers.push_back(VK_MENU);
+            stroke.modifiers.push_back(VK_MENU);
         else
             return std::nullopt;
         text.remove_prefix(plus + 1);
     }
     if (const auto vk = keyNamed(text)) {
-        spec.vk = *vk;
-        return spec;
+        stroke.vk = *vk;
+        return stroke;
     }
     // A character names the key that types it, with Shift where it needs it.
     if (text.size() == 1)
         if (const auto typed = keyForCharacter(text[0])) {
-            spec.vk = typed->vk;
+            stroke.vk = typed->vk;
             for (UINT m : typed->modifiers)
-                if (std::find(spec.modifiers.begin(), spec.modifiers.end(), m) == spec.modifiers.end())
-                    spec.modifiers.push_back(m);
-            return spec;
+                if (std::find(stroke.modifiers.begin(), stroke.modifiers.end(), m) == stroke.modifiers.end())
+                    stroke.modifiers.push_back(m);
+            return stroke;
         }
     return std::nullopt;
 }
 
-std::optional<KeySpec> keyForCharacter(char c) {
+std::optional<KeyStroke> keyForCharacter(char c) {
     for (const KeyEntry& k : keyboardLayout().keys) {
         // The main block's keys before the keypad's, which type the same.
         if (k.vk >= VK_NUMPAD0 && k.vk <= VK_DIVIDE)
             continue;
         if (k.normal == c)
-            return KeySpec{k.vk, {}};
+            return KeyStroke{k.vk, {}};
         if (k.shifted == c)
-            return KeySpec{k.vk, {VK_SHIFT}};
+            return KeyStroke{k.vk, {VK_SHIFT}};
     }
     return std::nullopt;
 }

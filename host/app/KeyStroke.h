@@ -12,13 +12,13 @@
 
 namespace lyra::host::app {
 
-struct KeySpec {
+struct KeyStroke {
     UINT vk = 0;
     std::vector<UINT> modifiers; // VK_CONTROL, VK_SHIFT, VK_MENU in the order written
 };
 
-std::optional<KeySpec> parseKeySpec(std::string_view text);
+std::optional<KeyStroke> parseKeyStroke(std::string_view text);
 // The key and Shift that type a character on the keyboard layout.
-std::optional<KeySpec> keyForCharacter(char c);
+std::optional<KeyStroke> keyForCharacter(char c);
 
 } // namespace lyra::host::app
